@@ -1,0 +1,6 @@
+#include <cstdio>
+
+int main() {
+    std::puts("Potwise 3D");
+    return 0;
+}

@@ -1,0 +1,92 @@
+#include "engine/core/Log.h"
+
+#include <cstdio>
+#include <map>
+
+namespace engine {
+namespace {
+
+struct LogState {
+    bool enabled = true;
+    bool echo = true;
+    int nextSink = 1;
+    std::map<int, Log::Sink> sinks;
+};
+
+LogState& State() {
+    static LogState state;
+    return state;
+}
+
+const char* Prefix(LogLevel level) {
+    switch (level) {
+        case LogLevel::Info:
+            return "info";
+        case LogLevel::Warning:
+            return "warning";
+        case LogLevel::Error:
+            return "error";
+    }
+    return "info";
+}
+
+}  // namespace
+
+void Log::Info(std::string_view text) {
+    if (State().enabled) Write(LogLevel::Info, text);
+}
+
+void Log::Warning(std::string_view text) {
+    if (State().enabled) Write(LogLevel::Warning, text);
+}
+
+void Log::Error(std::string_view text) {
+    if (State().enabled) Write(LogLevel::Error, text);
+}
+
+void Log::System(LogLevel level, std::string_view text) { Write(level, text); }
+
+void Log::SetEnabled(bool enabled) { State().enabled = enabled; }
+bool Log::IsEnabled() { return State().enabled; }
+void Log::SetEchoToStderr(bool echo) { State().echo = echo; }
+
+int Log::AddSink(Sink sink) {
+    int id = State().nextSink++;
+    State().sinks.emplace(id, std::move(sink));
+    return id;
+}
+
+void Log::RemoveSink(int id) { State().sinks.erase(id); }
+
+void Log::Write(LogLevel level, std::string_view text) {
+    LogState& state = State();
+    if (state.echo) {
+        std::fprintf(stderr, "[%s] %.*s\n", Prefix(level), static_cast<int>(text.size()), text.data());
+    }
+    // Copy: a sink may add or remove sinks while it runs.
+    auto sinks = state.sinks;
+    for (auto& [id, sink] : sinks) sink(level, text);
+}
+
+LogCapture::LogCapture() {
+    m_sink = Log::AddSink([this](LogLevel level, std::string_view text) {
+        m_lines.push_back(Line{level, std::string(text)});
+    });
+}
+
+LogCapture::~LogCapture() { Log::RemoveSink(m_sink); }
+
+int LogCapture::Count(LogLevel level) const {
+    int n = 0;
+    for (const Line& line : m_lines) n += line.level == level ? 1 : 0;
+    return n;
+}
+
+bool LogCapture::Contains(std::string_view fragment) const {
+    for (const Line& line : m_lines) {
+        if (line.text.find(fragment) != std::string::npos) return true;
+    }
+    return false;
+}
+
+}  // namespace engine
