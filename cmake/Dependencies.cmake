@@ -9,3 +9,22 @@ find_package(GTest REQUIRED)
 find_package(benchmark REQUIRED)
 pkg_check_modules(NETTLE REQUIRED IMPORTED_TARGET nettle)
 find_package(glm REQUIRED)
+find_package(SDL2 REQUIRED)
+find_package(Bullet REQUIRED)
+find_package(Freetype REQUIRED)
+find_package(OpenAL REQUIRED)
+find_package(CURL REQUIRED)
+pkg_check_modules(EPOXY REQUIRED IMPORTED_TARGET epoxy)
+pkg_check_modules(EGL REQUIRED IMPORTED_TARGET egl)
+pkg_check_modules(HARFBUZZ REQUIRED IMPORTED_TARGET harfbuzz)
+pkg_check_modules(SNDFILE REQUIRED IMPORTED_TARGET sndfile)
+pkg_check_modules(FFMPEG REQUIRED IMPORTED_TARGET libavformat libavcodec libswscale libavutil)
+# Header-only pieces shipped by Debian: stb (images), tinygltf (glTF 2.0).
+find_path(STB_INCLUDE_DIR stb_image.h PATH_SUFFIXES stb REQUIRED)
+find_path(TINYGLTF_INCLUDE_DIR tiny_gltf.h REQUIRED)
+add_library(potwise_thirdparty INTERFACE)
+target_include_directories(potwise_thirdparty SYSTEM INTERFACE ${STB_INCLUDE_DIR} ${TINYGLTF_INCLUDE_DIR}
+                           ${BULLET_INCLUDE_DIRS} ${OPENAL_INCLUDE_DIR})
+target_link_libraries(potwise_thirdparty INTERFACE ${BULLET_LIBRARIES} ${OPENAL_LIBRARY} SDL2::SDL2
+                      Freetype::Freetype CURL::libcurl PkgConfig::EPOXY PkgConfig::EGL PkgConfig::HARFBUZZ
+                      PkgConfig::SNDFILE PkgConfig::FFMPEG)
