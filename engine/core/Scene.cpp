@@ -1,0 +1,17 @@
+#include "engine/core/Scene.h"
+
+#include "engine/core/GameObject.h"
+
+namespace engine {
+
+Scene::~Scene() = default;
+
+std::vector<GameObject*> Scene::GetRootGameObjects() const {
+    std::vector<GameObject*> out;
+    for (const auto& root : m_roots) {
+        if (!root->IsDestroyed()) out.push_back(root.get());
+    }
+    return out;
+}
+
+}  // namespace engine

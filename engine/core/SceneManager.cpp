@@ -1,0 +1,131 @@
+#include "engine/core/SceneManager.h"
+
+#include <algorithm>
+#include <map>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/core/World.h"
+
+namespace engine {
+namespace {
+
+struct SceneManagerState {
+    std::map<std::string, SceneManager::Builder> builders;
+    std::vector<std::shared_ptr<AsyncOperation>> requests;
+};
+
+SceneManagerState& State() {
+    static SceneManagerState state;
+    return state;
+}
+
+// Async loads take a couple of frames to reach 0.9, as a real load would.
+constexpr float kAsyncStep = 0.45f;
+
+}  // namespace
+
+void SceneManager::Register(const std::string& name, Builder builder) {
+    State().builders[name] = std::move(builder);
+}
+
+bool SceneManager::IsRegistered(const std::string& name) { return State().builders.count(name) != 0; }
+
+std::vector<std::string> SceneManager::RegisteredNames() {
+    std::vector<std::string> names;
+    for (auto& [name, builder] : State().builders) names.push_back(name);
+    return names;
+}
+
+std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(const std::string& name, LoadSceneMode mode) {
+    auto op = std::make_shared<AsyncOperation>();
+    op->m_name = name;
+    op->m_mode = mode;
+    op->m_async = true;
+    if (!IsRegistered(name)) {
+        Log::System(LogLevel::Error, "Scene '" + name + "' couldn't be loaded because it is not registered");
+        op->m_done = true;
+        return op;
+    }
+    State().requests.push_back(op);
+    return op;
+}
+
+void SceneManager::LoadScene(const std::string& name, LoadSceneMode mode) {
+    auto op = LoadSceneAsync(name, mode);
+    op->m_async = false;
+}
+
+Scene* SceneManager::LoadSceneNow(const std::string& name, LoadSceneMode mode) {
+    auto it = State().builders.find(name);
+    if (it == State().builders.end()) {
+        Log::System(LogLevel::Error, "Scene '" + name + "' couldn't be loaded because it is not registered");
+        return nullptr;
+    }
+    if (mode == LoadSceneMode::Single) {
+        // Everything not kept across scene changes goes first.
+        auto scenes = std::vector<Scene*>();
+        for (auto& s : World::Scenes()) scenes.push_back(s.get());
+        for (Scene* s : scenes) World::UnloadScene(s);
+    }
+    Scene* scene = World::CreateScene(name);
+    if (mode == LoadSceneMode::Single) World::SetActiveScene(scene);
+    Builder builder = it->second;  // a builder may register scenes itself
+    {
+        World::ConstructionScope scope(scene);
+        builder(*scene);
+    }
+    return scene;
+}
+
+void SceneManager::UnloadScene(const std::string& name) {
+    if (Scene* scene = GetSceneByName(name)) World::UnloadScene(scene);
+}
+
+Scene* SceneManager::GetActiveScene() { return World::ActiveScene(); }
+void SceneManager::SetActiveScene(Scene* scene) { World::SetActiveScene(scene); }
+int SceneManager::SceneCount() { return static_cast<int>(World::Scenes().size()); }
+
+Scene* SceneManager::GetSceneAt(int index) {
+    const auto& scenes = World::Scenes();
+    if (index < 0 || index >= static_cast<int>(scenes.size())) return nullptr;
+    return scenes[static_cast<size_t>(index)].get();
+}
+
+Scene* SceneManager::GetSceneByName(const std::string& name) {
+    for (auto& s : World::Scenes()) {
+        if (s->Name() == name) return s.get();
+    }
+    return nullptr;
+}
+
+void SceneManager::ProcessRequests() {
+    auto& requests = State().requests;
+    std::vector<std::shared_ptr<AsyncOperation>> current;
+    current.swap(requests);
+    std::vector<std::shared_ptr<AsyncOperation>> waiting;
+    for (auto& op : current) {
+        if (op->m_async && op->m_progress < 0.9f) {
+            op->m_progress = std::min(0.9f, op->m_progress + kAsyncStep);
+        }
+        bool ready = !op->m_async || (op->m_progress >= 0.9f && op->m_allowActivation);
+        if (!ready) {
+            waiting.push_back(op);
+            continue;
+        }
+        LoadSceneNow(op->m_name, op->m_mode);
+        op->m_progress = 1.0f;
+        op->m_done = true;
+    }
+    // Requests made while building scenes wait for the next frame.
+    waiting.insert(waiting.end(), requests.begin(), requests.end());
+    requests.swap(waiting);
+}
+
+bool SceneManager::HasPendingRequests() { return !State().requests.empty(); }
+
+void SceneManager::Reset() { State().requests.clear(); }
+
+}  // namespace engine
