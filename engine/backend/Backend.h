@@ -1,0 +1,47 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace engine {
+
+struct BackendConfig {
+    int width = 720;
+    int height = 1280;
+    std::string title = "Potwise 3D";
+    bool resizable = true;
+    // Headless: no window. Pixels (screenshots, render tests) come from an offscreen GL context.
+    bool headless = true;
+    // Create the GL context (and so render frames) even without a window.
+    bool wantPixels = false;
+};
+
+// The platform below the engine: window, input events, GL context, data directory, opening addresses.
+// The desktop backend is SDL2; headless runs use the headless backend; a web backend can sit beside.
+class Backend {
+public:
+    virtual ~Backend() = default;
+
+    virtual bool Init(const BackendConfig& config) = 0;
+    virtual void Shutdown() = 0;
+    // Moves pending window and input events into engine::Input (and Screen, Application). Returns
+    // false once the user asked to close the window.
+    virtual bool PumpEvents() = 0;
+    // Shows the finished frame (swap), if there is a window.
+    virtual void Present() = 0;
+    virtual bool HasWindow() const = 0;
+    // Whether a GL context exists and frames are rendered.
+    virtual bool HasGraphics() const = 0;
+    // Per-installation data directory (the persistent data path) when none is given.
+    virtual std::filesystem::path DefaultDataDirectory() const = 0;
+    // Hands an address to the system (the application records it too).
+    virtual void OpenURL(const std::string& url) = 0;
+    virtual std::string Name() const = 0;
+};
+
+// The default data directory of this installation: $XDG_DATA_HOME/KRStudio/Potwise3D/ (or
+// ~/.local/share/...), as SDL's preference path would give it.
+std::filesystem::path DefaultUserDataDirectory();
+
+}  // namespace engine
