@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -12,6 +13,8 @@
 
 namespace KR {
 namespace {
+
+constexpr int MAX_INDENT_DEPTH = 16;
 
 bool Contains(std::string_view text, std::string_view part) {
     return text.find(part) != std::string_view::npos;
@@ -141,7 +144,8 @@ class Writer {
         return true;
     }
 
-    void Indent(int depth) { m_out.append(static_cast<size_t>(depth) * 4, ' '); }
+    // Indentation stops growing past a few levels, so very deep trees do not write quadratic text.
+    void Indent(int depth) { m_out.append(static_cast<size_t>(std::min(depth, MAX_INDENT_DEPTH)) * 4, ' '); }
 
     bool Fail(std::string reason) {
         if (m_error != nullptr)
