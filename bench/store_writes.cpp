@@ -1,5 +1,5 @@
 // Durable single-key writes per second on a real store file: each SetInt is its own committed
-// transaction in WAL mode (synchronous=NORMAL).
+// transaction in WAL mode (synchronous=NORMAL). Rates are per second of wall time, the disk included.
 #include <benchmark/benchmark.h>
 #include <fmt/format.h>
 #include <stdlib.h>
@@ -51,7 +51,7 @@ void BM_SetIntDistinctKeys(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_SetIntDistinctKeys)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SetIntDistinctKeys)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 void BM_SetIntSameKey(benchmark::State& state) {
     TemporaryStore store;
@@ -64,6 +64,6 @@ void BM_SetIntSameKey(benchmark::State& state) {
         KeyValueStore::SetInt("COINS_NUMBER", i++);
     state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_SetIntSameKey)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SetIntSameKey)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 }  // namespace
