@@ -83,10 +83,15 @@ Image Backdrop(int index) {
 
 }  // namespace
 
-void GenerateBackgrounds(Output& out) {
-    for (int i = 0; i < int(std::size(kBackdrops)); ++i) {
-        out.Png(fmt::format("Textures/bg_{}.png", i), Backdrop(i), false, true);
-    }
+int BackgroundCount() {
+    return int(std::size(kBackdrops));
+}
+
+void GenerateBackground(Output& out, int index) {
+    out.Png(fmt::format("Textures/bg_{}.png", index), Backdrop(index), false, true);
+}
+
+void GenerateBlackBackground(Output& out) {
     out.Png("Textures/black_bg.png", Image(16, 16, Rgba{0, 0, 0, 1}), false);
 }
 
