@@ -20,7 +20,7 @@ struct BackendConfig {
 // The platform below the engine: window, input events, GL context, data directory, opening addresses.
 // The desktop backend is SDL2; headless runs use the headless backend; a web backend can sit beside.
 class Backend {
-public:
+  public:
     virtual ~Backend() = default;
 
     virtual bool Init(const BackendConfig& config) = 0;

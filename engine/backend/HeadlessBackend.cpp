@@ -33,7 +33,8 @@ bool HeadlessBackend::Init(const BackendConfig& config) {
 }
 
 void HeadlessBackend::Shutdown() {
-    if (m_graphics && g_shutdown) g_shutdown();
+    if (m_graphics && g_shutdown)
+        g_shutdown();
     m_graphics = false;
 }
 

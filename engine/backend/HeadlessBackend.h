@@ -7,7 +7,7 @@ namespace engine {
 // No window: input comes from scripts (engine::InputScript) and addresses are only recorded. When
 // pixels are wanted, the graphics layer makes an offscreen GL context (see engine/render).
 class HeadlessBackend : public Backend {
-public:
+  public:
     bool Init(const BackendConfig& config) override;
     void Shutdown() override;
     bool PumpEvents() override { return true; }
@@ -24,7 +24,7 @@ public:
     using GraphicsShutdown = void (*)();
     static void SetGraphicsFactory(GraphicsFactory factory, GraphicsShutdown shutdown);
 
-private:
+  private:
     bool m_graphics = false;
 };
 

@@ -25,22 +25,43 @@ AppState& State() {
 
 }  // namespace
 
-const std::filesystem::path& Application::PersistentDataPath() { return State().dataPath; }
-void Application::SetPersistentDataPath(const std::filesystem::path& path) { State().dataPath = path; }
-int Application::TargetFrameRate() { return State().targetFrameRate; }
-void Application::SetTargetFrameRate(int fps) { State().targetFrameRate = fps; }
-bool Application::MultiTouchEnabled() { return State().multiTouch; }
-void Application::SetMultiTouchEnabled(bool enabled) { State().multiTouch = enabled; }
-Application::Reachability Application::InternetReachability() { return State().reachability; }
-void Application::SetInternetReachability(Reachability reachability) { State().reachability = reachability; }
+const std::filesystem::path& Application::PersistentDataPath() {
+    return State().dataPath;
+}
+void Application::SetPersistentDataPath(const std::filesystem::path& path) {
+    State().dataPath = path;
+}
+int Application::TargetFrameRate() {
+    return State().targetFrameRate;
+}
+void Application::SetTargetFrameRate(int fps) {
+    State().targetFrameRate = fps;
+}
+bool Application::MultiTouchEnabled() {
+    return State().multiTouch;
+}
+void Application::SetMultiTouchEnabled(bool enabled) {
+    State().multiTouch = enabled;
+}
+Application::Reachability Application::InternetReachability() {
+    return State().reachability;
+}
+void Application::SetInternetReachability(Reachability reachability) {
+    State().reachability = reachability;
+}
 
 void Application::OpenURL(std::string_view url) {
     State().opened.emplace_back(url);
-    if (State().opener) State().opener(std::string(url));
+    if (State().opener)
+        State().opener(std::string(url));
 }
 
-const std::vector<std::string>& Application::OpenedUrls() { return State().opened; }
-void Application::ClearOpenedUrls() { State().opened.clear(); }
+const std::vector<std::string>& Application::OpenedUrls() {
+    return State().opened;
+}
+void Application::ClearOpenedUrls() {
+    State().opened.clear();
+}
 void Application::SetUrlOpener(std::function<void(const std::string&)> opener) {
     State().opener = std::move(opener);
 }
@@ -51,18 +72,30 @@ int Application::AddPauseListener(std::function<void(bool)> listener) {
     return id;
 }
 
-void Application::RemovePauseListener(int id) { State().pauseListeners.erase(id); }
-
-void Application::NotifyPause(bool paused) {
-    if (State().paused == paused) return;
-    State().paused = paused;
-    auto listeners = State().pauseListeners;
-    for (auto& [id, listener] : listeners) listener(paused);
+void Application::RemovePauseListener(int id) {
+    State().pauseListeners.erase(id);
 }
 
-bool Application::IsPaused() { return State().paused; }
-void Application::Quit() { State().quit = true; }
-bool Application::QuitRequested() { return State().quit; }
-void Application::ResetQuit() { State().quit = false; }
+void Application::NotifyPause(bool paused) {
+    if (State().paused == paused)
+        return;
+    State().paused = paused;
+    auto listeners = State().pauseListeners;
+    for (auto& [id, listener] : listeners)
+        listener(paused);
+}
+
+bool Application::IsPaused() {
+    return State().paused;
+}
+void Application::Quit() {
+    State().quit = true;
+}
+bool Application::QuitRequested() {
+    return State().quit;
+}
+void Application::ResetQuit() {
+    State().quit = false;
+}
 
 }  // namespace engine

@@ -11,7 +11,7 @@ namespace engine {
 // The application as the game sees it: data directory, frame-rate target, multi-touch switch,
 // reachability, opening addresses, foreground/background notifications and quitting.
 class Application {
-public:
+  public:
     enum class Reachability { NotReachable, ViaCarrier, ViaLocalArea };
 
     static const std::filesystem::path& PersistentDataPath();

@@ -10,7 +10,7 @@ namespace engine {
 // Folders searched, in order, for shipped assets: the committed asset folder, then the folder the
 // build generates content into. Tools and tests may put other folders in front.
 class AssetPaths {
-public:
+  public:
     static const std::vector<std::filesystem::path>& Roots();
     static void SetRoots(std::vector<std::filesystem::path> roots);
     static void AddRootFront(const std::filesystem::path& root);

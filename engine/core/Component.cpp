@@ -14,14 +14,18 @@ Component& Component::operator=(const Component& other) {
     return *this;
 }
 
-Transform* Component::GetTransform() const { return m_gameObject ? m_gameObject->GetTransform() : nullptr; }
+Transform* Component::GetTransform() const {
+    return m_gameObject ? m_gameObject->GetTransform() : nullptr;
+}
 
 const std::string& Component::Name() const {
     static const std::string none;
     return m_gameObject ? m_gameObject->Name() : none;
 }
 
-void Component::SetEnabled(bool enabled) { World::SetEnabled(this, enabled); }
+void Component::SetEnabled(bool enabled) {
+    World::SetEnabled(this, enabled);
+}
 
 bool Component::IsActiveAndEnabled() const {
     return m_enabled && !IsDestroyed() && m_gameObject && m_gameObject->ActiveInHierarchy();
@@ -29,15 +33,19 @@ bool Component::IsActiveAndEnabled() const {
 
 RoutineHandle Component::StartCoroutine(Routine routine) {
     if (!m_gameObject || !m_gameObject->ActiveInHierarchy() || IsDestroyed()) {
-        Log::System(LogLevel::Error, "Coroutine couldn't be started because the game object '" + Name() +
-                                         "' is inactive");
+        Log::System(LogLevel::Error,
+                    "Coroutine couldn't be started because the game object '" + Name() + "' is inactive");
         return RoutineHandle();
     }
     return RoutineScheduler::Start(this, std::move(routine));
 }
 
-void Component::StopCoroutine(const RoutineHandle& handle) { RoutineScheduler::Stop(handle); }
+void Component::StopCoroutine(const RoutineHandle& handle) {
+    RoutineScheduler::Stop(handle);
+}
 
-void Component::StopAllCoroutines() { RoutineScheduler::StopAllOf(this); }
+void Component::StopAllCoroutines() {
+    RoutineScheduler::StopAllOf(this);
+}
 
 }  // namespace engine

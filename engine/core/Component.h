@@ -19,7 +19,7 @@ class Transform;
 //   OnDisable  when it stops being enabled and active;
 //   OnDestroy  when it is destroyed (end of frame), if it was ever awake.
 class Component : public Object {
-public:
+  public:
     Component() = default;
     ~Component() override;
     // Cloning copies the enabled flag and the derived class's fields, never the identity.
@@ -53,7 +53,7 @@ public:
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
 
-private:
+  private:
     friend class GameObject;
     friend class World;
     template <class T>

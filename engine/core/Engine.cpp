@@ -34,7 +34,8 @@ void RunHooks(FramePhase phase) {
     // Copy: a hook may add or remove hooks.
     auto hooks = State().hooks;
     for (auto& [id, hook] : hooks) {
-        if (hook.phase == phase) hook.fn();
+        if (hook.phase == phase)
+            hook.fn();
     }
 }
 
@@ -49,7 +50,8 @@ void Engine::Reset(uint32_t seed) {
     Random::InitState(seed);
     State().fixedAccumulator = 0.0f;
     auto listeners = State().resetListeners;
-    for (auto& [id, listener] : listeners) listener();
+    for (auto& [id, listener] : listeners)
+        listener();
 }
 
 void Engine::Step(double realDeltaSeconds) {

@@ -25,7 +25,7 @@ enum class FramePhase {
 //   9. objects destroyed during the frame are removed;
 //  10. a requested scene change is carried out.
 class Engine {
-public:
+  public:
     // Resets the world, time, input, routines and hooks for a fresh run.
     static void Reset(uint32_t seed = 0);
     static void Step(double realDeltaSeconds);

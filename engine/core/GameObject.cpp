@@ -9,14 +9,16 @@
 namespace engine {
 
 GameObject::GameObject(const std::string& name) : m_name(name) {
-    m_transform = static_cast<Transform*>(Attach(std::make_unique<Transform>(), &ComponentCloner<Transform>::Create,
-                                                 &ComponentCloner<Transform>::Assign));
+    m_transform =
+        static_cast<Transform*>(Attach(std::make_unique<Transform>(), &ComponentCloner<Transform>::Create,
+                                       &ComponentCloner<Transform>::Assign));
 }
 
 GameObject::~GameObject() {
     // Children first, then components in reverse order of attachment.
     m_children.clear();
-    while (!m_components.empty()) m_components.pop_back();
+    while (!m_components.empty())
+        m_components.pop_back();
 }
 
 GameObject* GameObject::Create(const std::string& name) {
@@ -44,14 +46,16 @@ std::unique_ptr<GameObject> CloneShape(const GameObject* original, CloneMap& map
     const auto& components = original->Components();
     for (size_t i = 0; i < components.size(); ++i) {
         const Component* c = components[i].get();
-        if (c->IsDestroyed()) continue;
+        if (c->IsDestroyed())
+            continue;
         Component* made = (i == 0) ? static_cast<Component*>(copy->GetTransform()) : c->CloneShell(*copy);
         map[c] = made;
         pairs.emplace_back(c, made);
     }
     for (int i = 0; i < original->ChildCount(); ++i) {
         const GameObject* child = original->GetChild(i);
-        if (child->IsDestroyed()) continue;
+        if (child->IsDestroyed())
+            continue;
         std::unique_ptr<GameObject> childCopy = CloneShape(child, map, pairs);
         copy->AdoptChild(std::move(childCopy));
     }
@@ -72,17 +76,20 @@ GameObject* GameObject::Instantiate(const GameObject* original, Transform* paren
     // 2. Field values, with references into the original redirected to the copy.
     {
         CloneContext context(map);
-        for (auto& [from, to] : pairs) from->CloneFieldsInto(*to);
+        for (auto& [from, to] : pairs)
+            from->CloneFieldsInto(*to);
     }
     GameObject* raw = copy.get();
     // 3. Into the world: it wakes up when the construction scope closes.
     World::AddRoot(std::move(copy), World::TargetScene());
-    if (parent) raw->GetTransform()->SetParent(parent, false);
+    if (parent)
+        raw->GetTransform()->SetParent(parent, false);
     return raw;
 }
 
 void GameObject::Destroy(Object* target) {
-    if (!target) return;
+    if (!target)
+        return;
     if (auto* object = dynamic_cast<GameObject*>(target)) {
         World::QueueDestroy(object);
     } else if (auto* component = dynamic_cast<Component*>(target)) {
@@ -91,7 +98,8 @@ void GameObject::Destroy(Object* target) {
 }
 
 void GameObject::DontDestroyOnLoad(GameObject* root) {
-    if (root && !root->IsDestroyed()) World::MoveToKept(root);
+    if (root && !root->IsDestroyed())
+        World::MoveToKept(root);
 }
 
 GameObject* GameObject::Find(const std::string& name) {
@@ -107,7 +115,9 @@ GameObject* GameObject::Find(const std::string& name) {
     return found;
 }
 
-std::string GameObject::ToString() const { return m_name + " (GameObject)"; }
+std::string GameObject::ToString() const {
+    return m_name + " (GameObject)";
+}
 
 void GameObject::SetActive(bool active) {
     if (!m_scene && !m_parent) {
@@ -120,23 +130,28 @@ void GameObject::SetActive(bool active) {
 bool GameObject::ActiveInHierarchy() const {
     const GameObject* o = this;
     for (; o->m_parent; o = o->m_parent) {
-        if (!o->m_activeSelf) return false;
+        if (!o->m_activeSelf)
+            return false;
     }
     return o->m_activeSelf && o->m_scene && o->m_scene->IsLoaded() && !IsDestroyed();
 }
 
 GameObject* GameObject::GetChild(int index) const {
-    if (index < 0 || index >= ChildCount()) return nullptr;
+    if (index < 0 || index >= ChildCount())
+        return nullptr;
     return m_children[static_cast<size_t>(index)].get();
 }
 
 Scene* GameObject::GetScene() const {
     const GameObject* o = this;
-    while (o->m_parent) o = o->m_parent;
+    while (o->m_parent)
+        o = o->m_parent;
     return o->m_scene;
 }
 
-bool GameObject::IsKeptAcrossScenes() const { return GetScene() && GetScene() == World::KeptScene(); }
+bool GameObject::IsKeptAcrossScenes() const {
+    return GetScene() && GetScene() == World::KeptScene();
+}
 
 Component* GameObject::Attach(std::unique_ptr<Component> component, Component* (*create)(GameObject&),
                               void (*assign)(Component&, const Component&)) {
@@ -169,12 +184,16 @@ void GameObject::AdoptChild(std::unique_ptr<GameObject> child) {
 }
 
 void GameObject::CollectComponents(bool includeInactive, std::vector<Component*>& out) const {
-    if (IsDestroyed()) return;
-    if (!includeInactive && !ActiveInHierarchy()) return;
+    if (IsDestroyed())
+        return;
+    if (!includeInactive && !ActiveInHierarchy())
+        return;
     for (const auto& c : m_components) {
-        if (!c->IsDestroyed()) out.push_back(c.get());
+        if (!c->IsDestroyed())
+            out.push_back(c.get());
     }
-    for (const auto& child : m_children) child->CollectComponents(includeInactive, out);
+    for (const auto& child : m_children)
+        child->CollectComponents(includeInactive, out);
 }
 
 void ForEachComponentInScenes(bool includeInactive, const std::function<bool(Component*)>& visit) {

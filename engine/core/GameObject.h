@@ -31,7 +31,7 @@ struct ComponentCloner {
 // A scene object: a name, an own active flag, a place in the hierarchy and components (the first is
 // always its Transform).
 class GameObject : public Object {
-public:
+  public:
     // A new object at the root of the scene being built, or of the active scene.
     static GameObject* Create(const std::string& name = "GameObject");
     // A new object in no scene (template trees): it never runs lifecycle steps until cloned.
@@ -96,7 +96,7 @@ public:
 
     const std::vector<std::unique_ptr<Component>>& Components() const { return m_components; }
 
-private:
+  private:
     friend class Transform;
     friend class World;
     friend class Scene;
@@ -137,8 +137,10 @@ T* GameObject::AddComponent() {
 template <class T>
 T* GameObject::GetComponent() const {
     for (const auto& c : m_components) {
-        if (c->IsDestroyed()) continue;
-        if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        if (c->IsDestroyed())
+            continue;
+        if (auto* t = dynamic_cast<T*>(c.get()))
+            return t;
     }
     return nullptr;
 }
@@ -147,8 +149,10 @@ template <class T>
 std::vector<T*> GameObject::GetComponents() const {
     std::vector<T*> out;
     for (const auto& c : m_components) {
-        if (c->IsDestroyed()) continue;
-        if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        if (c->IsDestroyed())
+            continue;
+        if (auto* t = dynamic_cast<T*>(c.get()))
+            out.push_back(t);
     }
     return out;
 }
@@ -158,7 +162,8 @@ T* GameObject::GetComponentInChildren(bool includeInactive) const {
     std::vector<Component*> all;
     CollectComponents(includeInactive, all);
     for (Component* c : all) {
-        if (auto* t = dynamic_cast<T*>(c)) return t;
+        if (auto* t = dynamic_cast<T*>(c))
+            return t;
     }
     return nullptr;
 }
@@ -169,7 +174,8 @@ std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const 
     CollectComponents(includeInactive, all);
     std::vector<T*> out;
     for (Component* c : all) {
-        if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+        if (auto* t = dynamic_cast<T*>(c))
+            out.push_back(t);
     }
     return out;
 }
@@ -177,7 +183,8 @@ std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const 
 template <class T>
 T* GameObject::GetComponentInParent() const {
     for (const GameObject* o = this; o; o = o->m_parent) {
-        if (T* t = o->GetComponent<T>()) return t;
+        if (T* t = o->GetComponent<T>())
+            return t;
     }
     return nullptr;
 }
@@ -196,7 +203,8 @@ template <class T>
 std::vector<T*> GameObject::FindObjectsOfType(bool includeInactive) {
     std::vector<T*> out;
     ForEachComponentInScenes(includeInactive, [&](Component* c) {
-        if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+        if (auto* t = dynamic_cast<T*>(c))
+            out.push_back(t);
         return true;
     });
     return out;

@@ -2,7 +2,6 @@
 
 #include <array>
 
-
 namespace engine {
 namespace {
 
@@ -28,35 +27,42 @@ InputState& State() {
     return state;
 }
 
-size_t KeyIndex(KeyCode key) { return static_cast<size_t>(key); }
+size_t KeyIndex(KeyCode key) {
+    return static_cast<size_t>(key);
+}
 
 void Apply(InputState& s, const InputEvent& e) {
     switch (e.type) {
         case InputEvent::Type::PointerDown:
             // One primary pointer: further touches are ignored while one is held.
-            if (s.owner != -1) return;
+            if (s.owner != -1)
+                return;
             s.owner = e.pointer;
             s.down = true;
             s.held = true;
             s.position = Vec3(e.x, e.y, 0.0f);
             break;
         case InputEvent::Type::PointerUp:
-            if (s.owner != e.pointer) return;
+            if (s.owner != e.pointer)
+                return;
             s.owner = -1;
             s.up = true;
             s.held = false;
             s.position = Vec3(e.x, e.y, 0.0f);
             break;
         case InputEvent::Type::PointerMove:
-            if (s.owner == -1 ? e.pointer != 0 : s.owner != e.pointer) return;
+            if (s.owner == -1 ? e.pointer != 0 : s.owner != e.pointer)
+                return;
             s.position = Vec3(e.x, e.y, 0.0f);
             break;
         case InputEvent::Type::KeyDown:
-            if (!s.keyHeld[KeyIndex(e.key)]) s.keyDown[KeyIndex(e.key)] = true;
+            if (!s.keyHeld[KeyIndex(e.key)])
+                s.keyDown[KeyIndex(e.key)] = true;
             s.keyHeld[KeyIndex(e.key)] = true;
             break;
         case InputEvent::Type::KeyUp:
-            if (s.keyHeld[KeyIndex(e.key)]) s.keyUp[KeyIndex(e.key)] = true;
+            if (s.keyHeld[KeyIndex(e.key)])
+                s.keyUp[KeyIndex(e.key)] = true;
             s.keyHeld[KeyIndex(e.key)] = false;
             break;
     }
@@ -64,15 +70,31 @@ void Apply(InputState& s, const InputEvent& e) {
 
 }  // namespace
 
-bool Input::GetMouseButtonDown(int button) { return button == 0 && State().down; }
-bool Input::GetMouseButton(int button) { return button == 0 && State().held; }
-bool Input::GetMouseButtonUp(int button) { return button == 0 && State().up; }
-Vec3 Input::MousePosition() { return State().position; }
-bool Input::GetKeyDown(KeyCode key) { return State().keyDown[KeyIndex(key)]; }
-bool Input::GetKey(KeyCode key) { return State().keyHeld[KeyIndex(key)]; }
-bool Input::GetKeyUp(KeyCode key) { return State().keyUp[KeyIndex(key)]; }
+bool Input::GetMouseButtonDown(int button) {
+    return button == 0 && State().down;
+}
+bool Input::GetMouseButton(int button) {
+    return button == 0 && State().held;
+}
+bool Input::GetMouseButtonUp(int button) {
+    return button == 0 && State().up;
+}
+Vec3 Input::MousePosition() {
+    return State().position;
+}
+bool Input::GetKeyDown(KeyCode key) {
+    return State().keyDown[KeyIndex(key)];
+}
+bool Input::GetKey(KeyCode key) {
+    return State().keyHeld[KeyIndex(key)];
+}
+bool Input::GetKeyUp(KeyCode key) {
+    return State().keyUp[KeyIndex(key)];
+}
 
-void Input::QueueEvent(const InputEvent& event) { State().queued.push_back(event); }
+void Input::QueueEvent(const InputEvent& event) {
+    State().queued.push_back(event);
+}
 
 void Input::BeginFrame() {
     InputState& s = State();
@@ -82,7 +104,8 @@ void Input::BeginFrame() {
     s.keyUp.fill(false);
     std::vector<InputEvent> events;
     events.swap(s.queued);
-    for (const InputEvent& e : events) Apply(s, e);
+    for (const InputEvent& e : events)
+        Apply(s, e);
 }
 
 void Input::Reset() {
@@ -93,8 +116,12 @@ void Input::Reset() {
     State().height = h;
 }
 
-int Screen::Width() { return State().width; }
-int Screen::Height() { return State().height; }
+int Screen::Width() {
+    return State().width;
+}
+int Screen::Height() {
+    return State().height;
+}
 void Screen::SetSize(int width, int height) {
     State().width = width;
     State().height = height;

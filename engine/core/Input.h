@@ -22,7 +22,7 @@ struct InputEvent {
 // The primary pointer and the keys, sampled once per frame from the events gathered since the last
 // frame. A press and a release inside one frame both count.
 class Input {
-public:
+  public:
     static bool GetMouseButtonDown(int button = 0);
     static bool GetMouseButton(int button = 0);
     static bool GetMouseButtonUp(int button = 0);
@@ -40,7 +40,7 @@ public:
 
 // The screen (or window) size in pixels.
 class Screen {
-public:
+  public:
     static int Width();
     static int Height();
     static void SetSize(int width, int height);

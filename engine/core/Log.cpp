@@ -33,22 +33,33 @@ const char* Prefix(LogLevel level) {
 }  // namespace
 
 void Log::Info(std::string_view text) {
-    if (State().enabled) Write(LogLevel::Info, text);
+    if (State().enabled)
+        Write(LogLevel::Info, text);
 }
 
 void Log::Warning(std::string_view text) {
-    if (State().enabled) Write(LogLevel::Warning, text);
+    if (State().enabled)
+        Write(LogLevel::Warning, text);
 }
 
 void Log::Error(std::string_view text) {
-    if (State().enabled) Write(LogLevel::Error, text);
+    if (State().enabled)
+        Write(LogLevel::Error, text);
 }
 
-void Log::System(LogLevel level, std::string_view text) { Write(level, text); }
+void Log::System(LogLevel level, std::string_view text) {
+    Write(level, text);
+}
 
-void Log::SetEnabled(bool enabled) { State().enabled = enabled; }
-bool Log::IsEnabled() { return State().enabled; }
-void Log::SetEchoToStderr(bool echo) { State().echo = echo; }
+void Log::SetEnabled(bool enabled) {
+    State().enabled = enabled;
+}
+bool Log::IsEnabled() {
+    return State().enabled;
+}
+void Log::SetEchoToStderr(bool echo) {
+    State().echo = echo;
+}
 
 int Log::AddSink(Sink sink) {
     int id = State().nextSink++;
@@ -56,7 +67,9 @@ int Log::AddSink(Sink sink) {
     return id;
 }
 
-void Log::RemoveSink(int id) { State().sinks.erase(id); }
+void Log::RemoveSink(int id) {
+    State().sinks.erase(id);
+}
 
 void Log::Write(LogLevel level, std::string_view text) {
     LogState& state = State();
@@ -65,7 +78,8 @@ void Log::Write(LogLevel level, std::string_view text) {
     }
     // Copy: a sink may add or remove sinks while it runs.
     auto sinks = state.sinks;
-    for (auto& [id, sink] : sinks) sink(level, text);
+    for (auto& [id, sink] : sinks)
+        sink(level, text);
 }
 
 LogCapture::LogCapture() {
@@ -74,17 +88,21 @@ LogCapture::LogCapture() {
     });
 }
 
-LogCapture::~LogCapture() { Log::RemoveSink(m_sink); }
+LogCapture::~LogCapture() {
+    Log::RemoveSink(m_sink);
+}
 
 int LogCapture::Count(LogLevel level) const {
     int n = 0;
-    for (const Line& line : m_lines) n += line.level == level ? 1 : 0;
+    for (const Line& line : m_lines)
+        n += line.level == level ? 1 : 0;
     return n;
 }
 
 bool LogCapture::Contains(std::string_view fragment) const {
     for (const Line& line : m_lines) {
-        if (line.text.find(fragment) != std::string::npos) return true;
+        if (line.text.find(fragment) != std::string::npos)
+            return true;
     }
     return false;
 }

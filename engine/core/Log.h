@@ -13,7 +13,7 @@ enum class LogLevel { Info, Warning, Error };
 // turns it off for the run). Engine-level trouble (a damaged store, a missing device) goes through
 // System, which is always written. Sinks see every line that is written; tests capture with LogCapture.
 class Log {
-public:
+  public:
     using Sink = std::function<void(LogLevel, std::string_view)>;
 
     static void Info(std::string_view text);
@@ -30,13 +30,13 @@ public:
     static int AddSink(Sink sink);
     static void RemoveSink(int id);
 
-private:
+  private:
     static void Write(LogLevel level, std::string_view text);
 };
 
 // Collects every line written while it lives.
 class LogCapture {
-public:
+  public:
     struct Line {
         LogLevel level;
         std::string text;
@@ -52,7 +52,7 @@ public:
     bool Contains(std::string_view fragment) const;
     void Clear() { m_lines.clear(); }
 
-private:
+  private:
     std::vector<Line> m_lines;
     int m_sink = -1;
 };

@@ -18,8 +18,10 @@ Quat FromEuler(const Vec3& d) {
 
 float WrapDegrees(float degrees) {
     float w = std::fmod(degrees, 360.0f);
-    if (w < 0.0f) w += 360.0f;
-    if (w >= 360.0f) w -= 360.0f;
+    if (w < 0.0f)
+        w += 360.0f;
+    if (w >= 360.0f)
+        w -= 360.0f;
     return w;
 }
 
@@ -46,13 +48,15 @@ Vec3 ToEuler(const Quat& q) {
 
 Quat AngleAxis(float degrees, const Vec3& axis) {
     float len = glm::length(axis);
-    if (len < 1e-8f) return Quat(1, 0, 0, 0);
+    if (len < 1e-8f)
+        return Quat(1, 0, 0, 0);
     return glm::angleAxis(glm::radians(degrees), axis / len);
 }
 
 Quat LookRotation(const Vec3& forward, const Vec3& up) {
     float len = glm::length(forward);
-    if (len < 1e-8f) return Quat(1, 0, 0, 0);
+    if (len < 1e-8f)
+        return Quat(1, 0, 0, 0);
     Vec3 z = forward / len;
     Vec3 x = glm::cross(up, z);
     if (glm::length(x) < 1e-6f) {

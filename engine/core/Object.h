@@ -15,7 +15,7 @@ struct ObjectLife {
 
 // Base of scene objects and components: a name, an id and a life that references watch.
 class Object {
-public:
+  public:
     Object();
     virtual ~Object();
 
@@ -27,11 +27,11 @@ public:
     bool IsDestroyed() const { return m_life->destroyed; }
     const std::shared_ptr<ObjectLife>& Life() const { return m_life; }
 
-protected:
+  protected:
     friend class World;
     void MarkDestroyed() { m_life->destroyed = true; }
 
-private:
+  private:
     int64_t m_id;
     std::shared_ptr<ObjectLife> m_life;
 };
@@ -39,7 +39,7 @@ private:
 // While a template is cloned, references copied inside the clone are redirected from the original's
 // objects to their copies. Set by the cloning code only.
 class CloneContext {
-public:
+  public:
     explicit CloneContext(std::unordered_map<const Object*, Object*>& map);
     ~CloneContext();
     CloneContext(const CloneContext&) = delete;
@@ -47,7 +47,7 @@ public:
 
     static Object* Remap(const Object* original);
 
-private:
+  private:
     std::unordered_map<const Object*, Object*>& m_map;
     CloneContext* m_previous;
 };
@@ -55,7 +55,7 @@ private:
 // A reference to an object or component that compares as none once its target is destroyed.
 template <class T>
 class Ref {
-public:
+  public:
     Ref() = default;
     Ref(std::nullptr_t) {}
     Ref(T* target) { Set(target); }
@@ -65,7 +65,8 @@ public:
     }
     Ref(const Ref& other) { CopyFrom(other); }
     Ref& operator=(const Ref& other) {
-        if (this != &other) CopyFrom(other);
+        if (this != &other)
+            CopyFrom(other);
         return *this;
     }
     Ref& operator=(T* target) {
@@ -87,7 +88,7 @@ public:
     friend bool operator==(const Ref& a, const Ref& b) { return a.Get() == b.Get(); }
     friend bool operator==(const Ref& a, const T* b) { return a.Get() == b; }
 
-private:
+  private:
     void Set(T* target) {
         m_target = target;
         m_life = target ? static_cast<const Object*>(target)->Life() : nullptr;

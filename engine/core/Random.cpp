@@ -32,7 +32,8 @@ struct Xoshiro128 {
             x = (x ^ (x >> 13)) * 0xC2B2AE35u;
             word = x ^ (x >> 16);
         }
-        if ((s[0] | s[1] | s[2] | s[3]) == 0) s[0] = 1;
+        if ((s[0] | s[1] | s[2] | s[3]) == 0)
+            s[0] = 1;
     }
 };
 
@@ -43,19 +44,26 @@ Xoshiro128& Generator() {
 
 }  // namespace
 
-void Random::InitState(uint32_t seed) { Generator().Seed(seed); }
+void Random::InitState(uint32_t seed) {
+    Generator().Seed(seed);
+}
 
-uint32_t Random::NextUInt() { return Generator().Next(); }
+uint32_t Random::NextUInt() {
+    return Generator().Next();
+}
 
 float Random::Value() {
     // 24 random bits over 2^24 - 1 steps: exact in float, and both 0 and 1 can come out.
     return static_cast<float>(NextUInt() >> 8) / 16777215.0f;
 }
 
-float Random::Range(float min, float max) { return min + (max - min) * Value(); }
+float Random::Range(float min, float max) {
+    return min + (max - min) * Value();
+}
 
 int Random::Range(int min, int max) {
-    if (max <= min) return min;
+    if (max <= min)
+        return min;
     const uint64_t span = static_cast<uint64_t>(static_cast<int64_t>(max) - min);
     return static_cast<int>(min + static_cast<int64_t>(NextUInt() % span));
 }
@@ -63,7 +71,8 @@ int Random::Range(int min, int max) {
 glm::vec3 Random::InsideUnitSphere() {
     for (;;) {
         glm::vec3 p(Range(-1.0f, 1.0f), Range(-1.0f, 1.0f), Range(-1.0f, 1.0f));
-        if (glm::dot(p, p) <= 1.0f) return p;
+        if (glm::dot(p, p) <= 1.0f)
+            return p;
     }
 }
 

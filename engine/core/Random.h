@@ -8,7 +8,7 @@ namespace engine {
 
 // The one shared, seedable random generator (xoshiro128**). Runs with the same seed repeat exactly.
 class Random {
-public:
+  public:
     static void InitState(uint32_t seed);
 
     // Uniform in [0, 1], both ends possible.

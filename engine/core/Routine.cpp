@@ -4,8 +4,8 @@
 #include <exception>
 #include <vector>
 
-#include "engine/core/Log.h"
 #include "engine/core/Component.h"
+#include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/Time.h"
 
@@ -41,13 +41,17 @@ void Resume(RoutineState& s) {
     s.running = true;
     s.current.resume();
     s.running = false;
-    if (s.finished || s.stopRequested) Finish(s);
+    if (s.finished || s.stopRequested)
+        Finish(s);
 }
 
-bool OwnerGone(const RoutineState& s) { return s.ownerLife && s.ownerLife->destroyed; }
+bool OwnerGone(const RoutineState& s) {
+    return s.ownerLife && s.ownerLife->destroyed;
+}
 
 bool ReadyToResume(const RoutineState& s) {
-    if (s.waitFrame >= Time::FrameCount()) return false;
+    if (s.waitFrame >= Time::FrameCount())
+        return false;
     switch (s.wait) {
         case RoutineWait::NextFrame:
             return true;
@@ -68,8 +72,9 @@ bool ReadyToResume(const RoutineState& s) {
 
 void Compact() {
     auto& all = Routines();
-    all.erase(std::remove_if(all.begin(), all.end(), [](const auto& s) { return s->finished && !s->running; }),
-              all.end());
+    all.erase(
+        std::remove_if(all.begin(), all.end(), [](const auto& s) { return s->finished && !s->running; }),
+        all.end());
 }
 
 template <class Pick>
@@ -77,12 +82,14 @@ void ResumeWhere(Pick ready) {
     // Snapshot: routines started while resuming wait for the next pass.
     auto snapshot = Routines();
     for (auto& s : snapshot) {
-        if (s->finished || s->running) continue;
+        if (s->finished || s->running)
+            continue;
         if (OwnerGone(*s)) {
             Finish(*s);
             continue;
         }
-        if (ready(*s)) Resume(*s);
+        if (ready(*s))
+            Resume(*s);
     }
     Compact();
 }
@@ -90,7 +97,8 @@ void ResumeWhere(Pick ready) {
 }  // namespace
 
 RoutineState::~RoutineState() {
-    if (top) top.destroy();
+    if (top)
+        top.destroy();
 }
 
 std::coroutine_handle<> Routine::promise_type::FinalAwaiter::await_suspend(
@@ -101,7 +109,8 @@ std::coroutine_handle<> Routine::promise_type::FinalAwaiter::await_suspend(
         s->current = next;
         return next;
     }
-    if (s) s->finished = true;
+    if (s)
+        s->finished = true;
     return std::noop_coroutine();
 }
 
@@ -113,12 +122,14 @@ void Routine::promise_type::unhandled_exception() {
     } catch (...) {
         Log::System(LogLevel::Error, "Routine stopped by an exception");
     }
-    if (state) state->stopRequested = true;
+    if (state)
+        state->stopRequested = true;
 }
 
 Routine& Routine::operator=(Routine&& other) noexcept {
     if (this != &other) {
-        if (m_handle) m_handle.destroy();
+        if (m_handle)
+            m_handle.destroy();
         m_handle = other.m_handle;
         other.m_handle = nullptr;
     }
@@ -126,13 +137,15 @@ Routine& Routine::operator=(Routine&& other) noexcept {
 }
 
 Routine::~Routine() {
-    if (m_handle) m_handle.destroy();
+    if (m_handle)
+        m_handle.destroy();
 }
 
 std::coroutine_handle<> Routine::Nest(Handle child, std::coroutine_handle<> parent, RoutineState* state) {
     child.promise().state = state;
     child.promise().continuation = parent;
-    if (state) state->current = child;
+    if (state)
+        state->current = child;
     return child;
 }
 
@@ -185,14 +198,16 @@ void EndOfFrame::await_suspend(std::coroutine_handle<Routine::promise_type> h) {
 }
 
 RoutineHandle RoutineScheduler::Start(Component* owner, Routine routine) {
-    if (!routine.Valid()) return RoutineHandle();
+    if (!routine.Valid())
+        return RoutineHandle();
     auto state = std::make_shared<RoutineState>();
     Routine::Handle h = routine.Release();
     h.promise().state = state.get();
     state->top = h;
     state->current = h;
     state->owner = owner;
-    if (owner) state->ownerLife = owner->Life();
+    if (owner)
+        state->ownerLife = owner->Life();
     Routines().push_back(state);
     // A routine runs at once up to its first wait.
     Resume(*state);
@@ -201,20 +216,26 @@ RoutineHandle RoutineScheduler::Start(Component* owner, Routine routine) {
 
 void RoutineScheduler::Stop(const RoutineHandle& handle) {
     auto s = handle.Lock();
-    if (!s || s->finished) return;
+    if (!s || s->finished)
+        return;
     s->stopRequested = true;
-    if (!s->running) Finish(*s);
+    if (!s->running)
+        Finish(*s);
 }
 
 void RoutineScheduler::StopAllOf(const Component* owner) {
     for (auto& s : Routines()) {
-        if (s->owner != owner || s->finished) continue;
+        if (s->owner != owner || s->finished)
+            continue;
         s->stopRequested = true;
-        if (!s->running) Finish(*s);
+        if (!s->running)
+            Finish(*s);
     }
 }
 
-void RoutineScheduler::ResumeFrameWaits() { ResumeWhere(ReadyToResume); }
+void RoutineScheduler::ResumeFrameWaits() {
+    ResumeWhere(ReadyToResume);
+}
 
 void RoutineScheduler::ResumeEndOfFrameWaits() {
     ResumeWhere([](const RoutineState& s) {
@@ -232,7 +253,8 @@ void RoutineScheduler::Clear() {
 
 int RoutineScheduler::ActiveCount() {
     int n = 0;
-    for (auto& s : Routines()) n += (!s->finished && !s->stopRequested) ? 1 : 0;
+    for (auto& s : Routines())
+        n += (!s->finished && !s->stopRequested) ? 1 : 0;
     return n;
 }
 

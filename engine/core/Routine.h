@@ -20,7 +20,7 @@ struct RoutineState;
 //     }
 //     StartCoroutine(Blink());
 class Routine {
-public:
+  public:
     struct promise_type {
         RoutineState* state = nullptr;
         std::coroutine_handle<> continuation;
@@ -68,14 +68,14 @@ public:
     Awaiter operator co_await() & { return Awaiter{m_handle}; }
     Awaiter operator co_await() && { return Awaiter{m_handle}; }
 
-private:
+  private:
     static std::coroutine_handle<> Nest(Handle child, std::coroutine_handle<> parent, RoutineState* state);
     Handle m_handle;
 };
 
 // A started routine, as StartCoroutine returns it. Empty when the routine has ended or was stopped.
 class RoutineHandle {
-public:
+  public:
     RoutineHandle() = default;
     explicit RoutineHandle(std::weak_ptr<RoutineState> state) : m_state(std::move(state)) {}
     bool IsRunning() const;
@@ -91,7 +91,7 @@ public:
     };
     Awaiter operator co_await() const { return Awaiter{m_state}; }
 
-private:
+  private:
     std::weak_ptr<RoutineState> m_state;
 };
 
@@ -156,7 +156,7 @@ struct RoutineState {
 
 // The routines of all components, resumed by the frame loop.
 class RoutineScheduler {
-public:
+  public:
     static RoutineHandle Start(Component* owner, Routine routine);
     static void Stop(const RoutineHandle& handle);
     static void StopAllOf(const Component* owner);

@@ -9,7 +9,8 @@ Scene::~Scene() = default;
 std::vector<GameObject*> Scene::GetRootGameObjects() const {
     std::vector<GameObject*> out;
     for (const auto& root : m_roots) {
-        if (!root->IsDestroyed()) out.push_back(root.get());
+        if (!root->IsDestroyed())
+            out.push_back(root.get());
     }
     return out;
 }

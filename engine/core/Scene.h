@@ -10,7 +10,7 @@ class GameObject;
 
 // An open scene: a name and its root objects in order.
 class Scene {
-public:
+  public:
     Scene(std::string name, int handle) : m_name(std::move(name)), m_handle(handle) {}
     ~Scene();
     Scene(const Scene&) = delete;
@@ -22,7 +22,7 @@ public:
     std::vector<GameObject*> GetRootGameObjects() const;
     int RootCount() const { return static_cast<int>(m_roots.size()); }
 
-private:
+  private:
     friend class World;
     std::string m_name;
     int m_handle;

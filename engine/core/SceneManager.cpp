@@ -31,11 +31,14 @@ void SceneManager::Register(const std::string& name, Builder builder) {
     State().builders[name] = std::move(builder);
 }
 
-bool SceneManager::IsRegistered(const std::string& name) { return State().builders.count(name) != 0; }
+bool SceneManager::IsRegistered(const std::string& name) {
+    return State().builders.count(name) != 0;
+}
 
 std::vector<std::string> SceneManager::RegisteredNames() {
     std::vector<std::string> names;
-    for (auto& [name, builder] : State().builders) names.push_back(name);
+    for (auto& [name, builder] : State().builders)
+        names.push_back(name);
     return names;
 }
 
@@ -67,11 +70,14 @@ Scene* SceneManager::LoadSceneNow(const std::string& name, LoadSceneMode mode) {
     if (mode == LoadSceneMode::Single) {
         // Everything not kept across scene changes goes first.
         auto scenes = std::vector<Scene*>();
-        for (auto& s : World::Scenes()) scenes.push_back(s.get());
-        for (Scene* s : scenes) World::UnloadScene(s);
+        for (auto& s : World::Scenes())
+            scenes.push_back(s.get());
+        for (Scene* s : scenes)
+            World::UnloadScene(s);
     }
     Scene* scene = World::CreateScene(name);
-    if (mode == LoadSceneMode::Single) World::SetActiveScene(scene);
+    if (mode == LoadSceneMode::Single)
+        World::SetActiveScene(scene);
     Builder builder = it->second;  // a builder may register scenes itself
     {
         World::ConstructionScope scope(scene);
@@ -81,22 +87,31 @@ Scene* SceneManager::LoadSceneNow(const std::string& name, LoadSceneMode mode) {
 }
 
 void SceneManager::UnloadScene(const std::string& name) {
-    if (Scene* scene = GetSceneByName(name)) World::UnloadScene(scene);
+    if (Scene* scene = GetSceneByName(name))
+        World::UnloadScene(scene);
 }
 
-Scene* SceneManager::GetActiveScene() { return World::ActiveScene(); }
-void SceneManager::SetActiveScene(Scene* scene) { World::SetActiveScene(scene); }
-int SceneManager::SceneCount() { return static_cast<int>(World::Scenes().size()); }
+Scene* SceneManager::GetActiveScene() {
+    return World::ActiveScene();
+}
+void SceneManager::SetActiveScene(Scene* scene) {
+    World::SetActiveScene(scene);
+}
+int SceneManager::SceneCount() {
+    return static_cast<int>(World::Scenes().size());
+}
 
 Scene* SceneManager::GetSceneAt(int index) {
     const auto& scenes = World::Scenes();
-    if (index < 0 || index >= static_cast<int>(scenes.size())) return nullptr;
+    if (index < 0 || index >= static_cast<int>(scenes.size()))
+        return nullptr;
     return scenes[static_cast<size_t>(index)].get();
 }
 
 Scene* SceneManager::GetSceneByName(const std::string& name) {
     for (auto& s : World::Scenes()) {
-        if (s->Name() == name) return s.get();
+        if (s->Name() == name)
+            return s.get();
     }
     return nullptr;
 }
@@ -124,8 +139,12 @@ void SceneManager::ProcessRequests() {
     requests.swap(waiting);
 }
 
-bool SceneManager::HasPendingRequests() { return !State().requests.empty(); }
+bool SceneManager::HasPendingRequests() {
+    return !State().requests.empty();
+}
 
-void SceneManager::Reset() { State().requests.clear(); }
+void SceneManager::Reset() {
+    State().requests.clear();
+}
 
 }  // namespace engine

@@ -14,13 +14,13 @@ enum class LoadSceneMode { Single, Additive };
 // while activation is held back; once activation is allowed the scene is built at the end of a frame
 // and progress becomes 1.
 class AsyncOperation {
-public:
+  public:
     float Progress() const { return m_progress; }
     bool IsDone() const { return m_done; }
     bool AllowSceneActivation() const { return m_allowActivation; }
     void SetAllowSceneActivation(bool allow) { m_allowActivation = allow; }
 
-private:
+  private:
     friend class SceneManager;
     std::string m_name;
     LoadSceneMode m_mode = LoadSceneMode::Single;
@@ -33,7 +33,7 @@ private:
 // Scenes by name: each is a registered builder function that creates the scene's objects and sets
 // their values (the scene data).
 class SceneManager {
-public:
+  public:
     using Builder = std::function<void(Scene&)>;
 
     static void Register(const std::string& name, Builder builder);

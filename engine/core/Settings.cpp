@@ -43,17 +43,21 @@ const nlohmann::json& File() {
 }  // namespace
 
 bool Settings::Has(std::string_view key) {
-    if (State().overrides.count(key) != 0) return true;
+    if (State().overrides.count(key) != 0)
+        return true;
     return File().contains(std::string(key));
 }
 
 std::string Settings::GetString(std::string_view key, std::string_view defaultValue) {
     auto it = State().overrides.find(key);
-    if (it != State().overrides.end()) return it->second;
+    if (it != State().overrides.end())
+        return it->second;
     const auto& file = File();
     auto found = file.find(std::string(key));
-    if (found == file.end()) return std::string(defaultValue);
-    if (found->is_string()) return found->get<std::string>();
+    if (found == file.end())
+        return std::string(defaultValue);
+    if (found->is_string())
+        return found->get<std::string>();
     return found->dump();
 }
 
@@ -68,7 +72,8 @@ double Settings::GetNumber(std::string_view key, double defaultValue) {
     }
     const auto& file = File();
     auto found = file.find(std::string(key));
-    if (found == file.end() || !found->is_number()) return defaultValue;
+    if (found == file.end() || !found->is_number())
+        return defaultValue;
     return found->get<double>();
 }
 
@@ -76,8 +81,12 @@ void Settings::Override(std::string_view key, std::string_view value) {
     State().overrides[std::string(key)] = std::string(value);
 }
 
-void Settings::ClearOverrides() { State().overrides.clear(); }
+void Settings::ClearOverrides() {
+    State().overrides.clear();
+}
 
-void Settings::Reload() { State().file.reset(); }
+void Settings::Reload() {
+    State().file.reset();
+}
 
 }  // namespace engine

@@ -22,14 +22,30 @@ TimeState& State() {
 
 }  // namespace
 
-float Time::DeltaTime() { return State().deltaTime; }
-float Time::UnscaledDeltaTime() { return State().unscaledDeltaTime; }
-float Time::TimeSinceStart() { return State().time; }
-float Time::UnscaledTime() { return State().unscaledTime; }
-double Time::RealtimeSinceStartup() { return State().realtime; }
-float Time::TimeScale() { return State().timeScale; }
-void Time::SetTimeScale(float scale) { State().timeScale = std::max(0.0f, scale); }
-int Time::FrameCount() { return State().frameCount; }
+float Time::DeltaTime() {
+    return State().deltaTime;
+}
+float Time::UnscaledDeltaTime() {
+    return State().unscaledDeltaTime;
+}
+float Time::TimeSinceStart() {
+    return State().time;
+}
+float Time::UnscaledTime() {
+    return State().unscaledTime;
+}
+double Time::RealtimeSinceStartup() {
+    return State().realtime;
+}
+float Time::TimeScale() {
+    return State().timeScale;
+}
+void Time::SetTimeScale(float scale) {
+    State().timeScale = std::max(0.0f, scale);
+}
+int Time::FrameCount() {
+    return State().frameCount;
+}
 
 void Time::BeginFrame(double realDeltaSeconds) {
     TimeState& s = State();
@@ -41,6 +57,8 @@ void Time::BeginFrame(double realDeltaSeconds) {
     s.frameCount += 1;
 }
 
-void Time::Reset() { State() = TimeState{}; }
+void Time::Reset() {
+    State() = TimeState{};
+}
 
 }  // namespace engine

@@ -4,7 +4,7 @@ namespace engine {
 
 // Frame time as the game sees it. The frame loop advances it once per frame.
 class Time {
-public:
+  public:
     static constexpr float kMaximumDeltaTime = 1.0f / 3.0f;
     static constexpr float kFixedDeltaTime = 0.02f;
 

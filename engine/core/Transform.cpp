@@ -18,11 +18,17 @@ Transform& Transform::operator=(const Transform& other) {
     return *this;
 }
 
-void Transform::SetLocalRotation(const Quat& q) { m_localRotation = glm::normalize(q); }
+void Transform::SetLocalRotation(const Quat& q) {
+    m_localRotation = glm::normalize(q);
+}
 
-Vec3 Transform::LocalEulerAngles() const { return rotation::ToEuler(m_localRotation); }
+Vec3 Transform::LocalEulerAngles() const {
+    return rotation::ToEuler(m_localRotation);
+}
 
-void Transform::SetLocalEulerAngles(const Vec3& degrees) { m_localRotation = rotation::FromEuler(degrees); }
+void Transform::SetLocalEulerAngles(const Vec3& degrees) {
+    m_localRotation = rotation::FromEuler(degrees);
+}
 
 Mat4 Transform::LocalToWorldMatrix() const {
     Mat4 local = ComposeTRS(m_localPosition, m_localRotation, m_localScale);
@@ -30,7 +36,9 @@ Mat4 Transform::LocalToWorldMatrix() const {
     return parent ? parent->LocalToWorldMatrix() * local : local;
 }
 
-Mat4 Transform::WorldToLocalMatrix() const { return glm::inverse(LocalToWorldMatrix()); }
+Mat4 Transform::WorldToLocalMatrix() const {
+    return glm::inverse(LocalToWorldMatrix());
+}
 
 Vec3 Transform::Position() const {
     Transform* parent = Parent();
@@ -52,30 +60,48 @@ void Transform::SetRotation(const Quat& q) {
     m_localRotation = glm::normalize(parent ? glm::inverse(parent->Rotation()) * q : q);
 }
 
-Vec3 Transform::EulerAngles() const { return rotation::ToEuler(Rotation()); }
+Vec3 Transform::EulerAngles() const {
+    return rotation::ToEuler(Rotation());
+}
 
-void Transform::SetEulerAngles(const Vec3& degrees) { SetRotation(rotation::FromEuler(degrees)); }
+void Transform::SetEulerAngles(const Vec3& degrees) {
+    SetRotation(rotation::FromEuler(degrees));
+}
 
 Vec3 Transform::LossyScale() const {
     Transform* parent = Parent();
     return parent ? parent->LossyScale() * m_localScale : m_localScale;
 }
 
-Vec3 Transform::Right() const { return Rotation() * Vec3(1, 0, 0); }
-Vec3 Transform::Up() const { return Rotation() * Vec3(0, 1, 0); }
-Vec3 Transform::Forward() const { return Rotation() * Vec3(0, 0, 1); }
+Vec3 Transform::Right() const {
+    return Rotation() * Vec3(1, 0, 0);
+}
+Vec3 Transform::Up() const {
+    return Rotation() * Vec3(0, 1, 0);
+}
+Vec3 Transform::Forward() const {
+    return Rotation() * Vec3(0, 0, 1);
+}
 
-Vec3 Transform::TransformPoint(const Vec3& p) const { return Vec3(LocalToWorldMatrix() * Vec4(p, 1.0f)); }
+Vec3 Transform::TransformPoint(const Vec3& p) const {
+    return Vec3(LocalToWorldMatrix() * Vec4(p, 1.0f));
+}
 
 Vec3 Transform::InverseTransformPoint(const Vec3& p) const {
     return Vec3(WorldToLocalMatrix() * Vec4(p, 1.0f));
 }
 
-Vec3 Transform::TransformDirection(const Vec3& d) const { return Rotation() * d; }
+Vec3 Transform::TransformDirection(const Vec3& d) const {
+    return Rotation() * d;
+}
 
-Vec3 Transform::InverseTransformDirection(const Vec3& d) const { return glm::inverse(Rotation()) * d; }
+Vec3 Transform::InverseTransformDirection(const Vec3& d) const {
+    return glm::inverse(Rotation()) * d;
+}
 
-Vec3 Transform::TransformVector(const Vec3& v) const { return Vec3(LocalToWorldMatrix() * Vec4(v, 0.0f)); }
+Vec3 Transform::TransformVector(const Vec3& v) const {
+    return Vec3(LocalToWorldMatrix() * Vec4(v, 0.0f));
+}
 
 Vec3 Transform::InverseTransformVector(const Vec3& v) const {
     return Vec3(WorldToLocalMatrix() * Vec4(v, 0.0f));
@@ -104,7 +130,8 @@ void Transform::Rotate(const Vec3& axis, float degrees, Space space) {
 
 void Transform::LookAt(const Vec3& target, const Vec3& up) {
     Vec3 forward = target - Position();
-    if (glm::length(forward) < 1e-8f) return;
+    if (glm::length(forward) < 1e-8f)
+        return;
     SetRotation(rotation::LookRotation(forward, up));
 }
 
@@ -129,7 +156,9 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     }
 }
 
-int Transform::ChildCount() const { return GetGameObject()->ChildCount(); }
+int Transform::ChildCount() const {
+    return GetGameObject()->ChildCount();
+}
 
 Transform* Transform::GetChild(int index) const {
     GameObject* child = GetGameObject()->GetChild(index);
@@ -151,26 +180,37 @@ Transform* Transform::Find(const std::string& path) const {
             }
         }
         at = next;
-        if (slash == std::string::npos) return const_cast<Transform*>(at);
+        if (slash == std::string::npos)
+            return const_cast<Transform*>(at);
         start = slash + 1;
     }
     return nullptr;
 }
 
-int Transform::GetSiblingIndex() const { return World::SiblingIndex(GetGameObject()); }
-void Transform::SetSiblingIndex(int index) { World::SetSiblingIndex(GetGameObject(), index); }
-void Transform::SetAsLastSibling() { World::SetSiblingIndex(GetGameObject(), 1 << 30); }
-void Transform::SetAsFirstSibling() { World::SetSiblingIndex(GetGameObject(), 0); }
+int Transform::GetSiblingIndex() const {
+    return World::SiblingIndex(GetGameObject());
+}
+void Transform::SetSiblingIndex(int index) {
+    World::SetSiblingIndex(GetGameObject(), index);
+}
+void Transform::SetAsLastSibling() {
+    World::SetSiblingIndex(GetGameObject(), 1 << 30);
+}
+void Transform::SetAsFirstSibling() {
+    World::SetSiblingIndex(GetGameObject(), 0);
+}
 
 Transform* Transform::Root() const {
     const Transform* t = this;
-    while (Transform* p = t->Parent()) t = p;
+    while (Transform* p = t->Parent())
+        t = p;
     return const_cast<Transform*>(t);
 }
 
 bool Transform::IsChildOf(const Transform* ancestor) const {
     for (const Transform* t = this; t; t = t->Parent()) {
-        if (t == ancestor) return true;
+        if (t == ancestor)
+            return true;
     }
     return false;
 }

@@ -12,7 +12,7 @@ enum class Space { Self, World };
 // Position, rotation and scale of an object relative to its parent, and the world pose derived from
 // them. The hierarchy itself is kept by the objects; these are its transform-side views.
 class Transform : public Component {
-public:
+  public:
     Transform& operator=(const Transform& other);
 
     const Vec3& LocalPosition() const { return m_localPosition; }
@@ -67,7 +67,7 @@ public:
     Transform* Root() const;
     bool IsChildOf(const Transform* ancestor) const;
 
-private:
+  private:
     Vec3 m_localPosition{0.0f};
     Quat m_localRotation{1.0f, 0.0f, 0.0f, 0.0f};
     Vec3 m_localScale{1.0f};

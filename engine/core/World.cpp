@@ -40,17 +40,20 @@ void World::Wake(Component* c) {
         s.pendingWake.push_back(c);
         return;
     }
-    if (c->IsDestroyed() || !c->GetGameObject()->ActiveInHierarchy()) return;
+    if (c->IsDestroyed() || !c->GetGameObject()->ActiveInHierarchy())
+        return;
     if (!c->m_awake) {
         c->m_awake = true;
         s.components.push_back(c);  // the per-frame order: the order of waking up
         c->Awake();
-        if (c->IsDestroyed() || !c->GetGameObject()->ActiveInHierarchy()) return;
+        if (c->IsDestroyed() || !c->GetGameObject()->ActiveInHierarchy())
+            return;
     }
     if (c->m_enabled && !c->m_onEnableCalled) {
         c->m_onEnableCalled = true;
         c->OnEnable();
-        if (!c->m_started) s.pendingStart.push_back(c);
+        if (!c->m_started)
+            s.pendingStart.push_back(c);
     }
 }
 
@@ -59,7 +62,8 @@ void World::Sleep(Component* c, bool stopRoutines) {
         c->m_onEnableCalled = false;
         c->OnDisable();
     }
-    if (stopRoutines) RoutineScheduler::StopAllOf(c);
+    if (stopRoutines)
+        RoutineScheduler::StopAllOf(c);
 }
 
 // Applies a change of "active in hierarchy" to an object whose state just changed, and down through
@@ -75,7 +79,8 @@ void World::ApplyActivation(GameObject* o, bool active) {
     }
     for (int i = 0; i < o->ChildCount(); ++i) {
         GameObject* child = o->GetChild(i);
-        if (child->ActiveSelf()) ApplyActivation(child, active);
+        if (child->ActiveSelf())
+            ApplyActivation(child, active);
     }
 }
 
@@ -84,71 +89,94 @@ namespace {
 template <class Fn>
 void ForEachInTree(GameObject* o, Fn fn) {
     fn(o);
-    for (int i = 0; i < o->ChildCount(); ++i) ForEachInTree(o->GetChild(i), fn);
+    for (int i = 0; i < o->ChildCount(); ++i)
+        ForEachInTree(o->GetChild(i), fn);
 }
 
 }  // namespace
 
 Scene* World::EnsureScene() {
     WorldState& s = State();
-    if (s.target) return s.target;
-    if (!s.active) s.active = World::CreateScene("Scene");
+    if (s.target)
+        return s.target;
+    if (!s.active)
+        s.active = World::CreateScene("Scene");
     return s.active;
 }
 
 void World::Finalize(Component* c) {
-    if (c->m_finalized) return;
+    if (c->m_finalized)
+        return;
     c->m_finalized = true;
     if (c->m_onEnableCalled) {
         c->m_onEnableCalled = false;
         c->OnDisable();
     }
-    if (c->m_awake) c->OnDestroy();
+    if (c->m_awake)
+        c->OnDestroy();
 }
 
 Scene* World::CreateScene(const std::string& name) {
     WorldState& s = State();
     s.scenes.push_back(std::make_unique<Scene>(name, s.nextHandle++));
     Scene* scene = s.scenes.back().get();
-    if (!s.active) s.active = scene;
+    if (!s.active)
+        s.active = scene;
     return scene;
 }
 
 void World::UnloadScene(Scene* scene) {
     WorldState& s = State();
-    if (!scene) return;
+    if (!scene)
+        return;
     scene->m_loaded = false;
-    for (auto& root : scene->m_roots) QueueDestroy(root.get());
+    for (auto& root : scene->m_roots)
+        QueueDestroy(root.get());
     ProcessDestroyed();
     auto it = std::find_if(s.scenes.begin(), s.scenes.end(), [&](auto& p) { return p.get() == scene; });
-    if (it != s.scenes.end()) s.scenes.erase(it);
-    if (s.active == scene) s.active = s.scenes.empty() ? nullptr : s.scenes.front().get();
-    if (s.target == scene) s.target = nullptr;
+    if (it != s.scenes.end())
+        s.scenes.erase(it);
+    if (s.active == scene)
+        s.active = s.scenes.empty() ? nullptr : s.scenes.front().get();
+    if (s.target == scene)
+        s.target = nullptr;
 }
 
-const std::vector<std::unique_ptr<Scene>>& World::Scenes() { return State().scenes; }
+const std::vector<std::unique_ptr<Scene>>& World::Scenes() {
+    return State().scenes;
+}
 
 Scene* World::KeptScene() {
     WorldState& s = State();
-    if (!s.kept) s.kept = std::make_unique<Scene>("DontDestroyOnLoad", s.nextHandle++);
+    if (!s.kept)
+        s.kept = std::make_unique<Scene>("DontDestroyOnLoad", s.nextHandle++);
     return s.kept.get();
 }
 
-Scene* World::ActiveScene() { return State().active; }
-void World::SetActiveScene(Scene* scene) { State().active = scene; }
-Scene* World::TargetScene() { return EnsureScene(); }
+Scene* World::ActiveScene() {
+    return State().active;
+}
+void World::SetActiveScene(Scene* scene) {
+    State().active = scene;
+}
+Scene* World::TargetScene() {
+    return EnsureScene();
+}
 
 void World::AddRoot(std::unique_ptr<GameObject> root, Scene* scene) {
-    if (!scene) scene = EnsureScene();
+    if (!scene)
+        scene = EnsureScene();
     GameObject* raw = root.get();
     raw->m_parent = nullptr;
     raw->m_scene = scene;
     scene->m_roots.push_back(std::move(root));
-    if (raw->ActiveInHierarchy()) ApplyActivation(raw, true);
+    if (raw->ActiveInHierarchy())
+        ApplyActivation(raw, true);
 }
 
 void World::Reparent(GameObject* object, GameObject* newParent) {
-    if (object->Parent() == newParent && newParent) return;
+    if (object->Parent() == newParent && newParent)
+        return;
     for (GameObject* p = newParent; p; p = p->Parent()) {
         if (p == object) {
             Log::System(LogLevel::Error, "Cannot make an object a child of itself or of its own child");
@@ -176,31 +204,37 @@ void World::Reparent(GameObject* object, GameObject* newParent) {
         object->m_scene->m_roots.push_back(std::move(owned));
     }
     bool now = object->ActiveInHierarchy();
-    if (was != now && object->ActiveSelf()) ApplyActivation(object, now);
+    if (was != now && object->ActiveSelf())
+        ApplyActivation(object, now);
 }
 
 void World::OnAdopted(GameObject* object) {
-    if (object->ActiveInHierarchy()) ApplyActivation(object, true);
+    if (object->ActiveInHierarchy())
+        ApplyActivation(object, true);
 }
 
 int World::SiblingIndex(const GameObject* object) {
-    const auto* list = object->m_parent ? &object->m_parent->m_children
+    const auto* list = object->m_parent  ? &object->m_parent->m_children
                        : object->m_scene ? &object->m_scene->m_roots
                                          : nullptr;
-    if (!list) return 0;
+    if (!list)
+        return 0;
     for (size_t i = 0; i < list->size(); ++i) {
-        if ((*list)[i].get() == object) return static_cast<int>(i);
+        if ((*list)[i].get() == object)
+            return static_cast<int>(i);
     }
     return 0;
 }
 
 void World::SetSiblingIndex(GameObject* object, int index) {
-    auto* list = object->m_parent ? &object->m_parent->m_children
+    auto* list = object->m_parent  ? &object->m_parent->m_children
                  : object->m_scene ? &object->m_scene->m_roots
                                    : nullptr;
-    if (!list) return;
+    if (!list)
+        return;
     auto it = std::find_if(list->begin(), list->end(), [&](auto& p) { return p.get() == object; });
-    if (it == list->end()) return;
+    if (it == list->end())
+        return;
     std::unique_ptr<GameObject> owned = std::move(*it);
     list->erase(it);
     index = std::clamp(index, 0, static_cast<int>(list->size()));
@@ -208,24 +242,30 @@ void World::SetSiblingIndex(GameObject* object, int index) {
 }
 
 void World::SetActive(GameObject* object, bool active) {
-    if (object->m_activeSelf == active) return;
+    if (object->m_activeSelf == active)
+        return;
     bool was = object->ActiveInHierarchy();
     object->m_activeSelf = active;
     bool now = object->ActiveInHierarchy();
-    if (was != now) ApplyActivation(object, now);
+    if (was != now)
+        ApplyActivation(object, now);
 }
 
 void World::MoveToKept(GameObject* object) {
     GameObject* root = object;
-    while (root->m_parent) root = root->m_parent;
+    while (root->m_parent)
+        root = root->m_parent;
     if (root != object) {
         Log::System(LogLevel::Warning, "DontDestroyOnLoad only works for root objects; keeping its root");
     }
     Scene* from = root->m_scene;
     Scene* kept = KeptScene();
-    if (!from || from == kept) return;
-    auto it = std::find_if(from->m_roots.begin(), from->m_roots.end(), [&](auto& p) { return p.get() == root; });
-    if (it == from->m_roots.end()) return;
+    if (!from || from == kept)
+        return;
+    auto it =
+        std::find_if(from->m_roots.begin(), from->m_roots.end(), [&](auto& p) { return p.get() == root; });
+    if (it == from->m_roots.end())
+        return;
     std::unique_ptr<GameObject> owned = std::move(*it);
     from->m_roots.erase(it);
     root->m_scene = kept;
@@ -239,19 +279,24 @@ int World::LiveObjectCount() {
             ForEachInTree(root.get(), [&](GameObject* o) { n += o->IsDestroyed() ? 0 : 1; });
         }
     };
-    for (auto& scene : State().scenes) count(scene.get());
-    if (State().kept) count(State().kept.get());
+    for (auto& scene : State().scenes)
+        count(scene.get());
+    if (State().kept)
+        count(State().kept.get());
     return n;
 }
 
 void World::OnAttached(Component* component) {
-    if (component->GetGameObject()->ActiveInHierarchy()) Wake(component);
+    if (component->GetGameObject()->ActiveInHierarchy())
+        Wake(component);
 }
 
 void World::SetEnabled(Component* c, bool enabled) {
-    if (c->m_enabled == enabled) return;
+    if (c->m_enabled == enabled)
+        return;
     c->m_enabled = enabled;
-    if (c->IsDestroyed() || !c->GetGameObject()->ActiveInHierarchy()) return;
+    if (c->IsDestroyed() || !c->GetGameObject()->ActiveInHierarchy())
+        return;
     if (enabled) {
         Wake(c);
     } else {
@@ -260,7 +305,8 @@ void World::SetEnabled(Component* c, bool enabled) {
 }
 
 void World::QueueDestroy(GameObject* object) {
-    if (!object || object->IsDestroyed()) return;
+    if (!object || object->IsDestroyed())
+        return;
     ForEachInTree(object, [](GameObject* o) {
         o->m_destroyQueued = true;
         o->MarkDestroyed();
@@ -273,7 +319,8 @@ void World::QueueDestroy(GameObject* object) {
 }
 
 void World::QueueDestroy(Component* component) {
-    if (!component || component->IsDestroyed()) return;
+    if (!component || component->IsDestroyed())
+        return;
     if (dynamic_cast<Transform*>(component)) {
         Log::System(LogLevel::Error, "A Transform cannot be destroyed; destroy its object instead");
         return;
@@ -286,18 +333,21 @@ void World::QueueDestroy(Component* component) {
 World::ConstructionScope::ConstructionScope(Scene* target) : m_previousTarget(State().target) {
     WorldState& s = State();
     s.constructionDepth += 1;
-    if (target) s.target = target;
+    if (target)
+        s.target = target;
 }
 
 World::ConstructionScope::~ConstructionScope() {
     WorldState& s = State();
     s.target = m_previousTarget;
     s.constructionDepth -= 1;
-    if (s.constructionDepth > 0) return;
+    if (s.constructionDepth > 0)
+        return;
     while (!s.pendingWake.empty()) {
         std::vector<Component*> wake;
         wake.swap(s.pendingWake);
-        for (Component* c : wake) Wake(c);
+        for (Component* c : wake)
+            Wake(c);
     }
 }
 
@@ -306,7 +356,8 @@ void World::RunPendingStarts() {
     std::vector<Component*> starting;
     starting.swap(s.pendingStart);
     for (Component* c : starting) {
-        if (c->IsDestroyed() || c->m_started || !c->IsActiveAndEnabled()) continue;
+        if (c->IsDestroyed() || c->m_started || !c->IsActiveAndEnabled())
+            continue;
         c->m_started = true;
         c->Start();
     }
@@ -320,7 +371,8 @@ void ForEachUpdatable(Step step) {
     const size_t n = all.size();
     for (size_t i = 0; i < n; ++i) {
         Component* c = all[i];
-        if (c->IsDestroyed() || !c->HasStarted() || !c->IsActiveAndEnabled()) continue;
+        if (c->IsDestroyed() || !c->HasStarted() || !c->IsActiveAndEnabled())
+            continue;
         step(c);
     }
 }
@@ -348,16 +400,19 @@ void World::ProcessDestroyed() {
         // 1. Disable and destroy steps, while everything is still in memory.
         for (GameObject* o : objects) {
             ForEachInTree(o, [](GameObject* x) {
-                for (size_t i = 0; i < x->m_components.size(); ++i) Finalize(x->m_components[i].get());
+                for (size_t i = 0; i < x->m_components.size(); ++i)
+                    Finalize(x->m_components[i].get());
             });
         }
         for (Component* c : components) {
-            if (!c->GetGameObject()->m_destroyQueued) Finalize(c);
+            if (!c->GetGameObject()->m_destroyQueued)
+                Finalize(c);
         }
 
         // 2. Forget them in every list of the world.
         auto gone = [](Component* c) { return c->IsDestroyed(); };
-        s.components.erase(std::remove_if(s.components.begin(), s.components.end(), gone), s.components.end());
+        s.components.erase(std::remove_if(s.components.begin(), s.components.end(), gone),
+                           s.components.end());
         s.pendingStart.erase(std::remove_if(s.pendingStart.begin(), s.pendingStart.end(), gone),
                              s.pendingStart.end());
         s.pendingWake.erase(std::remove_if(s.pendingWake.begin(), s.pendingWake.end(), gone),
@@ -368,7 +423,8 @@ void World::ProcessDestroyed() {
         std::vector<std::unique_ptr<Component>> freedComponents;
         for (Component* c : components) {
             GameObject* owner = c->GetGameObject();
-            if (owner->m_destroyQueued) continue;
+            if (owner->m_destroyQueued)
+                continue;
             auto& list = owner->m_components;
             auto it = std::find_if(list.begin(), list.end(), [&](auto& p) { return p.get() == c; });
             if (it != list.end()) {
@@ -377,9 +433,11 @@ void World::ProcessDestroyed() {
             }
         }
         for (GameObject* o : objects) {
-            if (o->m_parent && o->m_parent->m_destroyQueued) continue;
+            if (o->m_parent && o->m_parent->m_destroyQueued)
+                continue;
             auto* list = o->m_parent ? &o->m_parent->m_children : o->m_scene ? &o->m_scene->m_roots : nullptr;
-            if (!list) continue;  // a template tree: its owner frees it
+            if (!list)
+                continue;  // a template tree: its owner frees it
             auto it = std::find_if(list->begin(), list->end(), [&](auto& p) { return p.get() == o; });
             if (it != list->end()) {
                 freed.push_back(std::move(*it));
@@ -392,10 +450,12 @@ void World::ProcessDestroyed() {
 void World::Reset() {
     WorldState& s = State();
     for (auto& scene : s.scenes) {
-        for (auto& root : scene->m_roots) QueueDestroy(root.get());
+        for (auto& root : scene->m_roots)
+            QueueDestroy(root.get());
     }
     if (s.kept) {
-        for (auto& root : s.kept->m_roots) QueueDestroy(root.get());
+        for (auto& root : s.kept->m_roots)
+            QueueDestroy(root.get());
     }
     ProcessDestroyed();
     RoutineScheduler::Clear();
@@ -412,19 +472,26 @@ void World::Reset() {
 void World::ForEachComponent(bool includeInactive, const std::function<bool(Component*)>& visit) {
     bool go = true;
     std::function<void(GameObject*)> walk = [&](GameObject* o) {
-        if (!go || o->IsDestroyed()) return;
-        if (!includeInactive && !o->ActiveSelf()) return;
+        if (!go || o->IsDestroyed())
+            return;
+        if (!includeInactive && !o->ActiveSelf())
+            return;
         for (size_t i = 0; go && i < o->m_components.size(); ++i) {
             Component* c = o->m_components[i].get();
-            if (!c->IsDestroyed()) go = visit(c);
+            if (!c->IsDestroyed())
+                go = visit(c);
         }
-        for (int i = 0; go && i < o->ChildCount(); ++i) walk(o->GetChild(i));
+        for (int i = 0; go && i < o->ChildCount(); ++i)
+            walk(o->GetChild(i));
     };
     auto walkScene = [&](Scene* scene) {
-        for (size_t i = 0; go && i < scene->m_roots.size(); ++i) walk(scene->m_roots[i].get());
+        for (size_t i = 0; go && i < scene->m_roots.size(); ++i)
+            walk(scene->m_roots[i].get());
     };
-    for (size_t i = 0; go && i < State().scenes.size(); ++i) walkScene(State().scenes[i].get());
-    if (go && State().kept) walkScene(State().kept.get());
+    for (size_t i = 0; go && i < State().scenes.size(); ++i)
+        walkScene(State().scenes[i].get());
+    if (go && State().kept)
+        walkScene(State().kept.get());
 }
 
 }  // namespace engine

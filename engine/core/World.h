@@ -14,7 +14,7 @@ class Scene;
 // The open scenes, every live component in creation order, and the lifecycle bookkeeping behind
 // GameObject and Component. Engine code only; the game talks to GameObject, Component and SceneManager.
 class World {
-public:
+  public:
     // Scenes.
     static Scene* CreateScene(const std::string& name);
     static void UnloadScene(Scene* scene);
@@ -45,13 +45,13 @@ public:
     // While a construction scope is open (scene builders, cloning), wake-ups wait for its end, so
     // that every object of the tree exists and every field is set before the first Awake.
     class ConstructionScope {
-    public:
+      public:
         explicit ConstructionScope(Scene* target = nullptr);
         ~ConstructionScope();
         ConstructionScope(const ConstructionScope&) = delete;
         ConstructionScope& operator=(const ConstructionScope&) = delete;
 
-    private:
+      private:
         Scene* m_previousTarget;
     };
 
@@ -67,7 +67,7 @@ public:
 
     static void ForEachComponent(bool includeInactive, const std::function<bool(Component*)>& visit);
 
-private:
+  private:
     static void Wake(Component* c);
     static void Sleep(Component* c, bool stopRoutines);
     static void ApplyActivation(GameObject* o, bool active);

@@ -1,5 +1,9 @@
 #pragma once
 
+#include <string>
+
+#include "framework/motion/ChildSearch.h"
+
 #include <glm/vec3.hpp>
 
 namespace Tesmoor {
@@ -23,8 +27,12 @@ class Helper {
     // One wrap step into -180..180 (inputs beyond +-540 stay outside).
     static float GetNormalizeAngle(float angle);
 
-    // Recursive child search by name: FindChildRecursive<T>(object, name) is added here together with
-    // the scene objects it walks.
+    // The first descendant (depth first, children in order; obj itself excluded) named exactly `name`
+    // that carries a T, or none.
+    template <class T>
+    static T* FindChildRecursive(const engine::GameObject* obj, const std::string& name) {
+        return motion_detail::FindChildRecursive<T>(obj, name);
+    }
 };
 
 }  // namespace Tesmoor

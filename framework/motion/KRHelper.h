@@ -1,6 +1,10 @@
 #pragma once
 
 #include <string>
+
+#include "framework/motion/ChildSearch.h"
+
+#include <string>
 #include <string_view>
 
 #include <glm/vec3.hpp>
@@ -22,8 +26,12 @@ class KRHelper {
     // One wrap step into -180..180 (inputs beyond +-540 stay outside).
     static float GetNormalAngle(float angle);
 
-    // Recursive child search by name: FindChildRecursive<T>(object, name) is added here together with
-    // the scene objects it walks.
+    // The first descendant (depth first, children in order; obj itself excluded) named exactly `name`
+    // that carries a T, or none.
+    template <class T>
+    static T* FindChildRecursive(const engine::GameObject* obj, const std::string& name) {
+        return motion_detail::FindChildRecursive<T>(obj, name);
+    }
 
     // The store's page of this game: the address pattern with "{0}" replaced by the package identifier.
     // Empty when no pattern is configured.

@@ -14,20 +14,21 @@ namespace enginetest {
 
 // A fresh world for each test, stepped at 1/60 s.
 class CoreTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         engine::Log::SetEchoToStderr(false);
         engine::Engine::Reset(1);
     }
     void TearDown() override { engine::Engine::Reset(1); }
     static void Frames(int n) {
-        for (int i = 0; i < n; ++i) engine::Engine::Step(1.0 / 60.0);
+        for (int i = 0; i < n; ++i)
+            engine::Engine::Step(1.0 / 60.0);
     }
 };
 
 // Writes each lifecycle step it receives into a shared journal as "tag.Step".
 class Recorder : public engine::Component {
-public:
+  public:
     std::string tag = "r";
     std::vector<std::string>* journal = nullptr;
 
@@ -39,9 +40,10 @@ public:
     void OnDisable() override { Note("OnDisable"); }
     void OnDestroy() override { Note("OnDestroy"); }
 
-private:
+  private:
     void Note(const char* step) {
-        if (journal) journal->push_back(tag + "." + step);
+        if (journal)
+            journal->push_back(tag + "." + step);
     }
 };
 

@@ -20,11 +20,12 @@ Recorder* AddRecorder(GameObject* o, const std::string& tag, Journal& journal) {
 
 // Makes a new recorded object during its own per-frame step, once.
 class Spawner : public Component {
-public:
+  public:
     Journal* journal = nullptr;
     bool spawned = false;
     void Update() override {
-        if (spawned) return;
+        if (spawned)
+            return;
         spawned = true;
         journal->push_back("spawn");
         GameObject* o = GameObject::Create("late");
@@ -37,7 +38,7 @@ public:
 }  // namespace
 
 class Lifecycle : public enginetest::CoreTest {
-protected:
+  protected:
     Journal j;  // outlives the world, which is reset in TearDown
 };
 

@@ -3,8 +3,8 @@
 #include <glm/geometric.hpp>
 
 #include "engine/core/MathTypes.h"
-#include "tests/engine/core/CoreFixture.h"
 #include "engine/core/Transform.h"
+#include "tests/engine/core/CoreFixture.h"
 
 using namespace engine;
 
@@ -24,9 +24,10 @@ TEST(Rotation, EulerAnglesReadBackInZeroTo360) {
         Vec3 read;
     };
     const Case cases[] = {
-        {{0, 0, -4.5f}, {0, 0, 355.5f}},  {{10, 20, 30}, {10, 20, 30}},     {{-10, -20, -30}, {350, 340, 330}},
-        {{0, 370, 0}, {0, 10, 0}},        {{45, 180, 90}, {45, 180, 90}},   {{0, 0, 0}, {0, 0, 0}},
-        {{80, 250, 15}, {80, 250, 15}},   {{359.5f, 0.5f, 0}, {359.5f, 0.5f, 0}},
+        {{0, 0, -4.5f}, {0, 0, 355.5f}},    {{10, 20, 30}, {10, 20, 30}},
+        {{-10, -20, -30}, {350, 340, 330}}, {{0, 370, 0}, {0, 10, 0}},
+        {{45, 180, 90}, {45, 180, 90}},     {{0, 0, 0}, {0, 0, 0}},
+        {{80, 250, 15}, {80, 250, 15}},     {{359.5f, 0.5f, 0}, {359.5f, 0.5f, 0}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.set.x << "," << c.set.y << "," << c.set.z);

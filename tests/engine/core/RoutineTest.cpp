@@ -11,7 +11,7 @@ namespace {
 
 // Runs the routine it is given and notes the frame at each step, alongside its own per-frame steps.
 class Runner : public Component {
-public:
+  public:
     Journal journal;
     bool flag = false;
 
@@ -51,7 +51,9 @@ public:
     }
 };
 
-Runner* MakeRunner() { return GameObject::Create("runner")->AddComponent<Runner>(); }
+Runner* MakeRunner() {
+    return GameObject::Create("runner")->AddComponent<Runner>();
+}
 
 bool Has(const Journal& j, const std::string& entry) {
     return std::find(j.begin(), j.end(), entry) != j.end();
@@ -80,14 +82,16 @@ TEST_F(Routines, SecondsAreScaledAndTimeScaleZeroHolds) {
     Frames(100);
     EXPECT_FALSE(Has(r->journal, "seconds@100")) << "no scaled time passed";
     bool resumed = false;
-    for (const auto& e : r->journal) resumed = resumed || e.rfind("seconds", 0) == 0;
+    for (const auto& e : r->journal)
+        resumed = resumed || e.rfind("seconds", 0) == 0;
     EXPECT_FALSE(resumed);
     Time::SetTimeScale(1.0f);
     Frames(14);
     EXPECT_FALSE(Has(r->journal, "seconds@114"));
     Frames(2);
     resumed = false;
-    for (const auto& e : r->journal) resumed = resumed || e.rfind("seconds", 0) == 0;
+    for (const auto& e : r->journal)
+        resumed = resumed || e.rfind("seconds", 0) == 0;
     EXPECT_TRUE(resumed) << "0.25 s at 1/60 s per frame is 15 frames";
 }
 

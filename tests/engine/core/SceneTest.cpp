@@ -25,7 +25,7 @@ void RegisterScenes() {
 }  // namespace
 
 class Scenes : public enginetest::CoreTest {
-protected:
+  protected:
     void SetUp() override {
         CoreTest::SetUp();
         RegisterScenes();
