@@ -1,6 +1,9 @@
-#include <cstdio>
+#include "app/RunOptions.h"
+#include "app/Runner.h"
 
-int main() {
-    std::puts("Potwise 3D");
-    return 0;
+int main(int argc, char** argv) {
+    app::RunOptions options;
+    if (auto exit = app::ParseRunOptions(argc, argv, options))
+        return *exit;
+    return app::Run(options);
 }

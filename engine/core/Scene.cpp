@@ -4,6 +4,8 @@
 
 namespace engine {
 
+Scene::Scene(std::string name, int handle) : m_name(std::move(name)), m_handle(handle) {}
+
 Scene::~Scene() = default;
 
 std::vector<GameObject*> Scene::GetRootGameObjects() const {

@@ -11,7 +11,7 @@ class GameObject;
 // An open scene: a name and its root objects in order.
 class Scene {
   public:
-    Scene(std::string name, int handle) : m_name(std::move(name)), m_handle(handle) {}
+    Scene(std::string name, int handle);
     ~Scene();
     Scene(const Scene&) = delete;
     Scene& operator=(const Scene&) = delete;

@@ -1,0 +1,81 @@
+#include "app/RunOptions.h"
+
+#include <CLI/CLI.hpp>
+
+namespace app {
+namespace {
+
+bool ParseScreenshot(const std::string& text, std::pair<int, std::string>& out) {
+    auto colon = text.find(':');
+    if (colon == std::string::npos || colon == 0 || colon + 1 >= text.size())
+        return false;
+    try {
+        size_t used = 0;
+        int frame = std::stoi(text.substr(0, colon), &used);
+        if (used != colon || frame < 1)
+            return false;
+        out = {frame, text.substr(colon + 1)};
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+}  // namespace
+
+std::optional<int> ParseRunOptions(int argc, char** argv, RunOptions& o) {
+    CLI::App cli{"Potwise 3D: mend, fire, paint and sell clay pots."};
+    std::vector<std::string> shots;
+    std::vector<std::string> sets;
+    int level = -1;
+    int special = -1;
+    cli.add_flag("--headless", o.headless, "Run without a window (the default when there is no display)");
+    cli.add_option("--frames", o.frames, "Number of frames to run, then stop")
+        ->check(CLI::Range(0, 100000000));
+    cli.add_option("--until", o.until, "Stop when this happens: scene:NAME (that scene is open)");
+    cli.add_option("--dt", o.dt, "Fixed frame time in seconds for headless runs")
+        ->check(CLI::Range(0.0001, 1.0));
+    cli.add_option("--seed", o.seed, "Seed of the shared random generator");
+    cli.add_option("--data-dir", o.dataDir, "Persistent data directory (the store lives here)");
+    cli.add_option("--input", o.inputFile, "Timed pointer and key events (see README)")
+        ->check(CLI::ExistingFile);
+    cli.add_option("--dump-state", o.dumpState, "Write the final state as JSON to this file");
+    cli.add_option("--scene", o.scene, "Open this registered scene first");
+    cli.add_option("--screenshot-at", shots, "FRAME:FILE, write a PNG of that frame (repeatable)");
+    cli.add_flag("--autoplay", o.autoplay, "Let the bot play by itself");
+    cli.add_option("--level", level, "Level number for scenes that show one level");
+    cli.add_option("--special", special, "Special level number for scenes that show one level");
+    cli.add_option("--set", sets, "KEY=VALUE, override an application setting (repeatable)");
+    try {
+        cli.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        return cli.exit(e);
+    }
+    for (const std::string& s : shots) {
+        std::pair<int, std::string> shot;
+        if (!ParseScreenshot(s, shot)) {
+            std::fprintf(stderr, "--screenshot-at expects FRAME:FILE with FRAME >= 1, got '%s'\n", s.c_str());
+            return 2;
+        }
+        o.screenshots.push_back(shot);
+    }
+    for (const std::string& s : sets) {
+        auto eq = s.find('=');
+        if (eq == std::string::npos || eq == 0) {
+            std::fprintf(stderr, "--set expects KEY=VALUE, got '%s'\n", s.c_str());
+            return 2;
+        }
+        o.settings.emplace_back(s.substr(0, eq), s.substr(eq + 1));
+    }
+    if (level >= 0)
+        o.settings.emplace_back("launch.level", std::to_string(level));
+    if (special >= 0)
+        o.settings.emplace_back("launch.special", std::to_string(special));
+    if (!o.until.empty() && o.until.rfind("scene:", 0) != 0) {
+        std::fprintf(stderr, "--until expects scene:NAME, got '%s'\n", o.until.c_str());
+        return 2;
+    }
+    return std::nullopt;
+}
+
+}  // namespace app

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace app {
+
+// What the command line asked for (see README, "Automation interface").
+struct RunOptions {
+    bool headless = false;
+    int frames = -1;         // -1: until the window closes (headless: a default length)
+    std::string until;       // stop when this event happens ("scene:NAME")
+    double dt = 1.0 / 60.0;  // headless frame time, seconds
+    unsigned seed = 0;
+    std::string dataDir;
+    std::string inputFile;
+    std::string dumpState;
+    std::string scene;
+    std::vector<std::pair<int, std::string>> screenshots;  // frame, file
+    bool autoplay = false;
+    std::vector<std::pair<std::string, std::string>> settings;  // --set KEY=VALUE
+};
+
+// Parses argv; returns the exit code to stop with when it is not a run (help, bad arguments).
+std::optional<int> ParseRunOptions(int argc, char** argv, RunOptions& options);
+
+}  // namespace app

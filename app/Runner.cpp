@@ -1,0 +1,161 @@
+#include "app/Runner.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <thread>
+
+#include "app/Scenes.h"
+#include "app/WindowBackend.h"
+#include "engine/backend/HeadlessBackend.h"
+#include "engine/core/Application.h"
+#include "engine/core/Engine.h"
+#include "engine/core/InputScript.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Settings.h"
+#include "engine/core/StateDump.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+#include "engine/store/KeyValueStore.h"
+
+namespace app {
+namespace {
+
+constexpr int kDefaultHeadlessFrames = 600;
+
+bool HasDisplay() {
+    const char* x = std::getenv("DISPLAY");
+    const char* w = std::getenv("WAYLAND_DISPLAY");
+    return (x && *x) || (w && *w);
+}
+
+std::unique_ptr<engine::Backend> ChooseBackend(const RunOptions& o, bool& headless) {
+    headless = o.headless || !HasDisplay();
+    if (!headless) {
+        if (auto window = MakeWindowBackend())
+            return window;
+        std::fprintf(stderr, "No window could be made here; running headless.\n");
+        headless = true;
+    }
+    return std::make_unique<engine::HeadlessBackend>();
+}
+
+bool OpenDataDirectory(const RunOptions& o, const engine::Backend& backend) {
+    std::filesystem::path dir =
+        o.dataDir.empty() ? backend.DefaultDataDirectory() : std::filesystem::path(o.dataDir);
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    engine::Application::SetPersistentDataPath(dir);
+    if (!engine::KeyValueStore::Open(dir)) {
+        std::fprintf(stderr, "The store in %s could not be opened; progress is kept in memory only.\n",
+                     dir.string().c_str());
+    }
+    return true;
+}
+
+bool UntilReached(const RunOptions& o) {
+    if (o.until.empty())
+        return false;
+    return engine::SceneManager::GetSceneByName(o.until.substr(6)) != nullptr;
+}
+
+void PrintSummary(const RunOptions& o, bool headless, int frames, double seconds,
+                  const std::vector<std::string>& shots) {
+    engine::Scene* active = engine::SceneManager::GetActiveScene();
+    std::printf("Potwise 3D %s run: %d frames, %.2f s of game time, %.2f s of real time\n",
+                headless ? "headless" : "window", frames, engine::Time::TimeSinceStart(), seconds);
+    std::printf("  scene: %s; live objects: %d\n", active ? active->Name().c_str() : "(none)",
+                engine::World::LiveObjectCount());
+    std::printf("  data directory: %s\n", engine::Application::PersistentDataPath().string().c_str());
+    for (const std::string& shot : shots)
+        std::printf("  screenshot: %s\n", shot.c_str());
+    if (!o.dumpState.empty())
+        std::printf("  state: %s\n", o.dumpState.c_str());
+}
+
+}  // namespace
+
+int Run(const RunOptions& o) {
+    // 1. A fresh world with the run's seed and settings.
+    engine::Engine::Reset(o.seed);
+    for (const auto& [key, value] : o.settings)
+        engine::Settings::Override(key, value);
+
+    // 2. Window or headless; pixels headless only when screenshots are asked for.
+    bool headless = true;
+    std::unique_ptr<engine::Backend> backend = ChooseBackend(o, headless);
+    engine::BackendConfig config;
+    config.headless = headless;
+    config.wantPixels = !o.screenshots.empty();
+    if (!backend->Init(config)) {
+        std::fprintf(stderr, "The %s backend could not start.\n", backend->Name().c_str());
+        return 1;
+    }
+    engine::Backend* raw = backend.get();
+    engine::Application::SetUrlOpener([raw](const std::string& url) { raw->OpenURL(url); });
+
+    // 3. The persistent data: the store opens before any scene reads it.
+    OpenDataDirectory(o, *backend);
+
+    // 4. Scenes and the input script.
+    RegisterAllScenes();
+    const std::string first = o.scene.empty() ? FirstSceneName() : o.scene;
+    if (!engine::SceneManager::IsRegistered(first)) {
+        std::fprintf(stderr, "Unknown scene '%s'. Known scenes:", first.c_str());
+        for (const auto& name : engine::SceneManager::RegisteredNames())
+            std::fprintf(stderr, " %s", name.c_str());
+        std::fprintf(stderr, "\n");
+        return 2;
+    }
+    engine::InputScript script;
+    if (!o.inputFile.empty()) {
+        std::string error;
+        if (!script.LoadFile(o.inputFile, o.dt, error)) {
+            std::fprintf(stderr, "%s\n", error.c_str());
+            return 2;
+        }
+    }
+    Screenshots screenshots(o.screenshots, backend->HasGraphics());
+    engine::SceneManager::LoadSceneNow(first);
+
+    // 5. The frames.
+    const int frames = o.frames >= 0 ? o.frames : (headless ? kDefaultHeadlessFrames : -1);
+    const auto start = std::chrono::steady_clock::now();
+    auto last = start;
+    int frame = 0;
+    while ((frames < 0 || frame < frames) && !engine::Application::QuitRequested()) {
+        if (!backend->PumpEvents())
+            break;
+        ++frame;
+        script.Feed(frame);
+        screenshots.BeforeFrame(frame);
+        double dt = o.dt;
+        if (!headless) {
+            auto now = std::chrono::steady_clock::now();
+            dt = std::chrono::duration<double>(now - last).count();
+            last = now;
+        }
+        engine::Engine::Step(dt);
+        backend->Present();
+        if (!headless)
+            PaceFrame(last);
+        if (UntilReached(o))
+            break;
+    }
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+
+    // 6. What happened.
+    if (!o.dumpState.empty())
+        engine::StateDump::WriteFile(o.dumpState);
+    PrintSummary(o, headless, frame, seconds, screenshots.Written());
+    engine::Engine::Reset(o.seed);
+    engine::KeyValueStore::Close();
+    backend->Shutdown();
+    return screenshots.AllWritten() ? 0 : 1;
+}
+
+}  // namespace app
