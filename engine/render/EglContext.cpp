@@ -1,0 +1,99 @@
+#include "engine/render/EglContext.h"
+
+#include <EGL/egl.h>
+#include <EGL/eglext.h>
+
+#include <fmt/format.h>
+
+#include "engine/core/Log.h"
+
+namespace engine {
+namespace {
+
+struct EglState {
+    EGLDisplay display = EGL_NO_DISPLAY;
+    EGLContext context = EGL_NO_CONTEXT;
+};
+
+EglState& State() {
+    static EglState state;
+    return state;
+}
+
+bool Fail(const char* what) {
+    Log::System(LogLevel::Error,
+                fmt::format("Offscreen GL: {} failed (EGL error 0x{:x})", what, eglGetError()));
+    EglContext::Destroy();
+    return false;
+}
+
+EGLConfig ChooseConfig(EGLDisplay display) {
+    // Surfaceless configs offer pbuffers only (the default asks for windows).
+    const EGLint attributes[] = {EGL_SURFACE_TYPE,
+                                 EGL_PBUFFER_BIT,
+                                 EGL_RENDERABLE_TYPE,
+                                 EGL_OPENGL_BIT,
+                                 EGL_RED_SIZE,
+                                 8,
+                                 EGL_GREEN_SIZE,
+                                 8,
+                                 EGL_BLUE_SIZE,
+                                 8,
+                                 EGL_ALPHA_SIZE,
+                                 8,
+                                 EGL_NONE};
+    EGLConfig config = nullptr;
+    EGLint count = 0;
+    if (!eglChooseConfig(display, attributes, &config, 1, &count) || count < 1)
+        return nullptr;
+    return config;
+}
+
+}  // namespace
+
+bool EglContext::Create() {
+    EglState& s = State();
+    if (s.context != EGL_NO_CONTEXT)
+        return true;
+    // Called from libEGL itself: the surfaceless platform needs no display server.
+    s.display = eglGetPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
+    if (s.display == EGL_NO_DISPLAY)
+        return Fail("eglGetPlatformDisplay");
+    if (!eglInitialize(s.display, nullptr, nullptr))
+        return Fail("eglInitialize");
+    if (!eglBindAPI(EGL_OPENGL_API))
+        return Fail("eglBindAPI");
+    EGLConfig config = ChooseConfig(s.display);
+    if (!config)
+        return Fail("eglChooseConfig");
+    const EGLint contextAttributes[] = {EGL_CONTEXT_MAJOR_VERSION,
+                                        3,
+                                        EGL_CONTEXT_MINOR_VERSION,
+                                        3,
+                                        EGL_CONTEXT_OPENGL_PROFILE_MASK,
+                                        EGL_CONTEXT_OPENGL_CORE_PROFILE_BIT,
+                                        EGL_NONE};
+    s.context = eglCreateContext(s.display, config, EGL_NO_CONTEXT, contextAttributes);
+    if (s.context == EGL_NO_CONTEXT)
+        return Fail("eglCreateContext");
+    if (!eglMakeCurrent(s.display, EGL_NO_SURFACE, EGL_NO_SURFACE, s.context))
+        return Fail("eglMakeCurrent");
+    return true;
+}
+
+void EglContext::Destroy() {
+    EglState& s = State();
+    if (s.display == EGL_NO_DISPLAY)
+        return;
+    eglMakeCurrent(s.display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+    if (s.context != EGL_NO_CONTEXT)
+        eglDestroyContext(s.display, s.context);
+    eglTerminate(s.display);
+    s = EglState{};
+}
+
+bool EglContext::IsCurrent() {
+    return State().context != EGL_NO_CONTEXT;
+}
+
+}  // namespace engine

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace engine {
+
+// The GL context and the frame's framebuffers. Every frame is drawn into our own framebuffer (4x
+// MSAA where the driver has it) and resolved into a plain RGBA8 image; read-back and screenshots
+// read that image, and with a window it is copied to the window before the swap. So a headless run
+// and a window give the same pixels.
+class GraphicsDevice {
+  public:
+    // An offscreen GL 3.3 core context (EGL surfaceless on Mesa) and a frame of w x h pixels.
+    static bool InitHeadless(int width, int height);
+    // The window backend has made its GL context current; this sets up the frame's framebuffers.
+    static bool InitForWindow(int width, int height);
+    // Lets the headless backend make an offscreen context when a run asks for pixels.
+    static void RegisterWithHeadlessBackend();
+
+    static bool IsReady();
+    static bool HasWindow();
+    static int Width();
+    static int Height();
+    // Samples per pixel of the frame (4, or 1 where multisampling is missing).
+    static int Samples();
+    static bool Resize(int width, int height);
+
+    // Binds and clears the frame's framebuffer.
+    static void BeginFrame();
+    // Resolves the frame and, with a window, copies it into the window's framebuffer.
+    static void EndFrame();
+    // Binds the frame's framebuffer for drawing (after drawing into a render texture).
+    static void BindFrameTarget();
+
+    // The resolved frame, RGBA8, rows top-down; a rectangle is given in pixels from the bottom-left.
+    static std::vector<uint8_t> ReadPixels();
+    static std::vector<uint8_t> ReadPixels(int x, int y, int width, int height);
+    // The same rectangle with rows bottom-up (as textures keep them).
+    static std::vector<uint8_t> ReadPixelsBottomUp(int x, int y, int width, int height);
+
+    static void Shutdown();
+
+    // Bumped each time a context is made: GPU objects made in an older context are remade lazily.
+    static int Generation();
+    // The renderer string of the driver ("llvmpipe ...").
+    static const char* RendererName();
+};
+
+}  // namespace engine

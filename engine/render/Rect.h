@@ -1,0 +1,34 @@
+#pragma once
+
+#include <algorithm>
+
+#include "engine/core/MathTypes.h"
+
+namespace engine {
+
+// An axis-aligned rectangle: x, y of its minimum corner, then its size. Screen rectangles are in
+// pixels from the bottom-left corner; texture rectangles in texture coordinates.
+struct Rect {
+    float x = 0.0f;
+    float y = 0.0f;
+    float width = 0.0f;
+    float height = 0.0f;
+
+    Rect() = default;
+    Rect(float x_, float y_, float w, float h) : x(x_), y(y_), width(w), height(h) {}
+
+    float XMin() const { return std::min(x, x + width); }
+    float YMin() const { return std::min(y, y + height); }
+    float XMax() const { return std::max(x, x + width); }
+    float YMax() const { return std::max(y, y + height); }
+    Vec2 Min() const { return {XMin(), YMin()}; }
+    Vec2 Max() const { return {XMax(), YMax()}; }
+    Vec2 Center() const { return {x + width * 0.5f, y + height * 0.5f}; }
+    // Minimum edges included, maximum edges excluded.
+    bool Contains(const Vec2& p) const {
+        return p.x >= XMin() && p.x < XMax() && p.y >= YMin() && p.y < YMax();
+    }
+    bool operator==(const Rect& o) const = default;
+};
+
+}  // namespace engine

@@ -1,0 +1,80 @@
+#include "engine/render/RenderPipeline.h"
+
+#include <map>
+#include <utility>
+
+#include "engine/core/Engine.h"
+#include "engine/render/GraphicsDevice.h"
+#include "engine/render/RenderTexture.h"
+
+namespace engine {
+namespace {
+
+struct PipelineState {
+    // Keyed by (order, id): passes of one order keep the order they were added in.
+    std::map<std::pair<int, int>, std::function<void()>> passes;
+    std::map<int, int> orderOf;
+    int nextId = 1;
+    bool installed = false;
+    int frames = 0;
+};
+
+PipelineState& State() {
+    static PipelineState state;
+    return state;
+}
+
+}  // namespace
+
+void InstallBuiltInPasses();  // SceneRenderer.cpp
+
+void RenderPipeline::Install() {
+    PipelineState& s = State();
+    if (s.installed)
+        return;
+    s.installed = true;
+    Engine::AddHook(FramePhase::Render, [] { RenderFrame(); });
+    InstallBuiltInPasses();
+}
+
+bool RenderPipeline::IsInstalled() {
+    return State().installed;
+}
+
+int RenderPipeline::AddPass(int order, std::function<void()> pass) {
+    PipelineState& s = State();
+    int id = s.nextId++;
+    s.passes.emplace(std::make_pair(order, id), std::move(pass));
+    s.orderOf[id] = order;
+    return id;
+}
+
+void RenderPipeline::RemovePass(int id) {
+    PipelineState& s = State();
+    auto it = s.orderOf.find(id);
+    if (it == s.orderOf.end())
+        return;
+    s.passes.erase({it->second, id});
+    s.orderOf.erase(it);
+}
+
+void RenderPipeline::RenderFrame() {
+    if (!GraphicsDevice::IsReady())
+        return;
+    GraphicsDevice::BeginFrame();
+    // Copy: a pass may add or remove passes.
+    auto passes = State().passes;
+    for (auto& [key, pass] : passes) {
+        RenderTarget::SetActive(nullptr);
+        pass();
+    }
+    RenderTarget::SetActive(nullptr);
+    GraphicsDevice::EndFrame();
+    ++State().frames;
+}
+
+int RenderPipeline::FramesRendered() {
+    return State().frames;
+}
+
+}  // namespace engine

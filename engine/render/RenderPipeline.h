@@ -1,0 +1,31 @@
+#pragma once
+
+#include <functional>
+
+namespace engine {
+
+// The frame's drawing, as ordered passes run from the engine's Render phase while graphics are
+// ready: the 3D scene at 0, UI canvases at 100, the overlay at 200, capture last.
+class RenderPipeline {
+  public:
+    static constexpr int kScenePass = 0;
+    static constexpr int kCanvasPass = 100;
+    static constexpr int kOverlayPass = 200;
+    static constexpr int kCapturePass = 1000;
+
+    // Hooks the pipeline into the frame loop (once; later calls do nothing). Also registers the
+    // built-in passes of the renderer (scene, overlay, capture).
+    static void Install();
+    static bool IsInstalled();
+
+    // Passes of the same order run in the order they were added. Returns an id for RemovePass.
+    static int AddPass(int order, std::function<void()> pass);
+    static void RemovePass(int id);
+
+    // One frame of drawing: begin, every pass, end. Does nothing without graphics.
+    static void RenderFrame();
+    // Frames drawn so far.
+    static int FramesRendered();
+};
+
+}  // namespace engine

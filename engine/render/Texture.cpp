@@ -1,0 +1,237 @@
+#include "engine/render/Texture.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include <fmt/format.h>
+
+#include "engine/core/Log.h"
+#include "engine/render/GraphicsDevice.h"
+#include "engine/render/ImageFile.h"
+#include "engine/render/RenderTexture.h"
+
+namespace engine {
+
+Color32 Color32::FromColor(const Vec4& c) {
+    auto channel = [](float v) {
+        return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+    };
+    return {channel(c.r), channel(c.g), channel(c.b), channel(c.a)};
+}
+
+Vec4 Color32::ToColor() const {
+    return Vec4(r, g, b, a) / 255.0f;
+}
+
+void Texture::SetFilter(FilterMode mode) {
+    m_samplingDirty = m_samplingDirty || mode != m_filter;
+    m_filter = mode;
+}
+
+void Texture::SetWrap(WrapMode mode) {
+    m_samplingDirty = m_samplingDirty || mode != m_wrap;
+    m_wrap = mode;
+}
+
+void Texture::ApplySampling(unsigned handle) {
+    if (!m_samplingDirty || !handle)
+        return;
+    glBindTexture(GL_TEXTURE_2D, handle);
+    GLint filter = m_filter == FilterMode::Point ? GL_NEAREST : GL_LINEAR;
+    GLint wrap = m_wrap == WrapMode::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+    m_samplingDirty = false;
+}
+
+Texture2D::Texture2D(int width, int height, Color32 fill) {
+    m_width = std::max(width, 0);
+    m_height = std::max(height, 0);
+    m_pixels.resize(static_cast<size_t>(m_width) * m_height * 4);
+    Fill(fill);
+}
+
+Texture2D::~Texture2D() {
+    if (m_handle && m_generation == GraphicsDevice::Generation() && GraphicsDevice::IsReady()) {
+        glDeleteTextures(1, &m_handle);
+    }
+}
+
+std::shared_ptr<Texture2D> Texture2D::FromPixels(int width, int height, const std::vector<uint8_t>& rgba,
+                                                 bool rowsTopDown) {
+    if (width <= 0 || height <= 0 || rgba.size() != static_cast<size_t>(width) * height * 4)
+        return nullptr;
+    auto texture = std::make_shared<Texture2D>(width, height);
+    const size_t row = static_cast<size_t>(width) * 4;
+    for (int y = 0; y < height; ++y) {
+        int source = rowsTopDown ? height - 1 - y : y;
+        std::copy_n(rgba.begin() + source * row, row, texture->m_pixels.begin() + y * row);
+    }
+    return texture;
+}
+
+std::shared_ptr<Texture2D> Texture2D::FromPNGBytes(const std::vector<uint8_t>& bytes,
+                                                   const std::string& name) {
+    std::string error;
+    auto image = ImageFile::Decode(bytes, &error);
+    if (!image) {
+        Log::System(LogLevel::Error, fmt::format("Texture {} refused: {}", name, error));
+        return nullptr;
+    }
+    auto texture = FromPixels(image->width, image->height, image->rgba, true);
+    if (texture)
+        texture->SetName(name);
+    return texture;
+}
+
+std::shared_ptr<Texture2D> Texture2D::LoadPNG(const std::filesystem::path& path) {
+    std::string error;
+    auto image = ImageFile::Load(path, &error);
+    if (!image) {
+        Log::System(LogLevel::Error, fmt::format("Texture {} refused: {}", path.string(), error));
+        return nullptr;
+    }
+    auto texture = FromPixels(image->width, image->height, image->rgba, true);
+    if (texture)
+        texture->SetName(path.stem().string());
+    return texture;
+}
+
+std::shared_ptr<Texture2D> Texture2D::Clone() const {
+    auto copy = std::make_shared<Texture2D>(m_width, m_height);
+    copy->m_pixels = m_pixels;
+    copy->m_name = m_name;
+    copy->m_filter = m_filter;
+    copy->m_wrap = m_wrap;
+    return copy;
+}
+
+const std::shared_ptr<Texture2D>& Texture2D::White() {
+    static const std::shared_ptr<Texture2D> white = [] {
+        auto t = std::make_shared<Texture2D>(1, 1, Color32{255, 255, 255, 255});
+        t->SetName("white");
+        return t;
+    }();
+    return white;
+}
+
+Color32 Texture2D::GetPixel(int x, int y) const {
+    if (m_width == 0 || m_height == 0)
+        return {};
+    x = std::clamp(x, 0, m_width - 1);
+    y = std::clamp(y, 0, m_height - 1);
+    const uint8_t* p = &m_pixels[(static_cast<size_t>(y) * m_width + x) * 4];
+    return {p[0], p[1], p[2], p[3]};
+}
+
+void Texture2D::SetPixel(int x, int y, Color32 c) {
+    if (x < 0 || y < 0 || x >= m_width || y >= m_height)
+        return;
+    uint8_t* p = &m_pixels[(static_cast<size_t>(y) * m_width + x) * 4];
+    p[0] = c.r;
+    p[1] = c.g;
+    p[2] = c.b;
+    p[3] = c.a;
+}
+
+Vec4 Texture2D::GetPixelBilinear(float u, float v) const {
+    if (m_width == 0 || m_height == 0)
+        return Vec4(0.0f);
+    float fx = std::clamp(u, 0.0f, 1.0f) * m_width - 0.5f;
+    float fy = std::clamp(v, 0.0f, 1.0f) * m_height - 0.5f;
+    int x0 = static_cast<int>(std::floor(fx)), y0 = static_cast<int>(std::floor(fy));
+    float tx = fx - x0, ty = fy - y0;
+    Vec4 a = glm::mix(GetPixel(x0, y0).ToColor(), GetPixel(x0 + 1, y0).ToColor(), tx);
+    Vec4 b = glm::mix(GetPixel(x0, y0 + 1).ToColor(), GetPixel(x0 + 1, y0 + 1).ToColor(), tx);
+    return glm::mix(a, b, ty);
+}
+
+void Texture2D::Fill(Color32 c) {
+    for (size_t i = 0; i < m_pixels.size(); i += 4) {
+        m_pixels[i] = c.r;
+        m_pixels[i + 1] = c.g;
+        m_pixels[i + 2] = c.b;
+        m_pixels[i + 3] = c.a;
+    }
+}
+
+void Texture2D::Resize(int width, int height) {
+    m_width = std::max(width, 0);
+    m_height = std::max(height, 0);
+    m_pixels.assign(static_cast<size_t>(m_width) * m_height * 4, 0);
+    // The GPU copy is remade at the new size.
+    if (m_handle && m_generation == GraphicsDevice::Generation() && GraphicsDevice::IsReady()) {
+        glDeleteTextures(1, &m_handle);
+    }
+    m_handle = 0;
+}
+
+std::vector<uint8_t> Texture2D::PixelsTopDown() const {
+    std::vector<uint8_t> out(m_pixels.size());
+    const size_t row = static_cast<size_t>(m_width) * 4;
+    for (int y = 0; y < m_height; ++y) {
+        std::copy_n(m_pixels.begin() + (m_height - 1 - y) * row, row, out.begin() + y * row);
+    }
+    return out;
+}
+
+void Texture2D::Apply() {
+    ApplyRegion(0, 0, m_width, m_height);
+}
+
+void Texture2D::ApplyRegion(int x, int y, int width, int height) {
+    int x0 = std::max(x, 0), y0 = std::max(y, 0);
+    int x1 = std::min(x + width, m_width), y1 = std::min(y + height, m_height);
+    if (x1 <= x0 || y1 <= y0)
+        return;
+    // Without a live GPU copy there is nothing to update: the copy is made from the pixels when needed.
+    if (!GraphicsDevice::IsReady() || !m_handle || m_generation != GraphicsDevice::Generation())
+        return;
+    Upload(x0, y0, x1 - x0, y1 - y0);
+}
+
+void Texture2D::Upload(int x, int y, int width, int height) {
+    glBindTexture(GL_TEXTURE_2D, m_handle);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, m_width);
+    const uint8_t* first = m_pixels.data() + (static_cast<size_t>(y) * m_width + x) * 4;
+    glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, first);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    m_uploadedTexels += static_cast<int64_t>(width) * height;
+}
+
+unsigned Texture2D::GlHandle() {
+    if (!GraphicsDevice::IsReady() || m_width == 0 || m_height == 0)
+        return 0;
+    if (m_handle && m_generation == GraphicsDevice::Generation()) {
+        ApplySampling(m_handle);
+        return m_handle;
+    }
+    // Made in an older context, or never: make it from the CPU pixels.
+    glGenTextures(1, &m_handle);
+    m_generation = GraphicsDevice::Generation();
+    glBindTexture(GL_TEXTURE_2D, m_handle);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, m_width, m_height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    Upload(0, 0, m_width, m_height);
+    m_samplingDirty = true;
+    ApplySampling(m_handle);
+    return m_handle;
+}
+
+bool Texture2D::ReadPixels(int x, int y, int width, int height, int destX, int destY) {
+    if (!GraphicsDevice::IsReady() || width <= 0 || height <= 0)
+        return false;
+    std::vector<uint8_t> rect = RenderTarget::ReadPixelsBottomUp(x, y, width, height);
+    for (int row = 0; row < height; ++row) {
+        for (int col = 0; col < width; ++col) {
+            const uint8_t* p = &rect[(static_cast<size_t>(row) * width + col) * 4];
+            SetPixel(destX + col, destY + row, {p[0], p[1], p[2], p[3]});
+        }
+    }
+    return true;
+}
+
+}  // namespace engine
