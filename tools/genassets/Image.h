@@ -53,7 +53,7 @@ class Image {
     std::vector<float> m_px;
 };
 
-// An 8-bit-free coverage mask (0..1 per pixel), used for text and other shapes drawn in several passes.
+// A coverage mask (0..1 per pixel), used for text and other shapes drawn in several passes.
 class Mask {
   public:
     Mask(int width, int height) : m_width(width), m_height(height), m_v(size_t(width) * height, 0.0f) {}

@@ -145,7 +145,12 @@ Buffer KilnFireLoop() {
     Buffer crackles = Silence(4.2f);
     for (int i = 0; i < 46; ++i) {
         AddNoiseBurst(crackles, rng.Range(0, 4.0f), 0.0004f, rng.Range(0.0015f, 0.006f), 1500, 7000,
-                      rng.Range(0.15f, 0.7f), rng);
+                      rng.Range(0.3f, 1.0f), rng);
+    }
+    // A few deeper pops of wood settling.
+    for (int i = 0; i < 7; ++i) {
+        AddNoiseBurst(crackles, rng.Range(0, 4.0f), 0.0008f, rng.Range(0.008f, 0.02f), 500, 2500,
+                      rng.Range(0.4f, 0.8f), rng);
     }
     Buffer b(n, 0.0f);
     for (size_t i = 0; i < n; ++i) {

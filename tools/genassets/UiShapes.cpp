@@ -187,6 +187,7 @@ void GenerateUi(Output& out, const Font& font) {
     out.Png("UI/badge_good_deal.png", Badge(font, "GOOD DEAL", pal::kGreen, pal::kGreenDark, false));
     out.Png("UI/badge_best_deal.png", Badge(font, "BEST DEAL", Hex(0xFFB531), Hex(0xD9761A), true));
     out.Png("UI/sold_stamp.png", SoldStamp(font));
+    out.Png("UI/coin.png", Icon([](Image& img, vec2 c, float r) { icons::Coin(img, c, r); }));
     out.Png("UI/icon_lock.png", Icon([](Image& img, vec2 c, float r) { icons::Lock(img, c, r); }));
     out.Png("UI/icon_sold.png", SoldIcon());
     out.Png("UI/icon_vibrate.png", Icon([](Image& img, vec2 c, float r) { icons::Vibrate(img, c, r); }));

@@ -43,6 +43,7 @@ const PictureFile kPictures[] = {
     {"UI/badge_good_deal.png", 320, 96, 4},
     {"UI/badge_best_deal.png", 320, 96, 4},
     {"UI/sold_stamp.png", 512, 224, 4},
+    {"UI/coin.png", 128, 128, 4},
     {"UI/icon_lock.png", 128, 128, 4},
     {"UI/icon_sold.png", 128, 128, 4},
     {"UI/icon_vibrate.png", 128, 128, 4},

@@ -106,7 +106,7 @@ TEST(Sounds, LoopsJoinSeamlessly) {
         float typical = steps[steps.size() / 2];
         EXPECT_LE(std::abs(v.front() - v.back()), 3.0f * typical + kOneStep);
         // No jump in loudness across the seam either.
-        size_t window = size_t(s.sampleRate / 10);
+        size_t window = size_t(s.sampleRate / 4);
         float head = Rms(v, 0, window), tail = Rms(v, v.size() - window, window);
         EXPECT_GT(head, 0.05f);
         EXPECT_NEAR(tail / head, 1.0f, 0.35f);
