@@ -8,7 +8,6 @@
 #include <system_error>
 #include <utility>
 
-#include "engine/core/AssetPaths.h"
 #include "engine/core/Log.h"
 #include "framework/tagfile/TagText.h"
 #include "framework/tagfile/TagWriter.h"
@@ -16,8 +15,6 @@
 
 namespace KR {
 namespace {
-
-constexpr std::string_view RESOURCE_EXTENSION = ".txt";
 
 std::optional<std::string> ReadBytes(const std::filesystem::path& path) {
     std::error_code ec;
@@ -64,25 +61,25 @@ int TagFile::Load(const std::string& fileName, bool /*bOkToFail*/, bool /*bAbsol
 }
 
 int TagFile::LoadResource(const std::string& fileName, bool /*bOkToFail*/, bool /*bAbsolute*/) {
-    // Resource names come from data; AssetPaths refuses absolute names and "..".
-    std::optional<std::filesystem::path> path;
+    // Resource names may come from data: the asset folders refuse absolute names and "..", and a
+    // NUL would cut the name short.
+    std::shared_ptr<engine::TextAsset> asset;
     if (!fileName.empty() && fileName.find('\0') == std::string::npos) {
-        path = engine::AssetPaths::Find(fileName + std::string(RESOURCE_EXTENSION));
+        asset = engine::Resources::Load<engine::TextAsset>(fileName);
     }
-    const auto bytes = path ? ReadBytes(*path) : std::nullopt;
-    if (!bytes) {
+    if (!asset) {
         m_root->Clear();
         m_root->SetParent(nullptr);
         engine::Log::Warning(fmt::format("TagFile: no text resource \"{}\"", fileName));
         return 1;
     }
-    return Parse(DecodeText(*bytes), fmt::format("resource \"{}\"", fileName));
+    return Parse(DecodeText(asset->text), fmt::format("resource \"{}\"", fileName));
 }
 
-int TagFile::LoadResource(const std::string* asset, bool /*bOkToFail*/, bool /*bAbsolute*/) {
+int TagFile::LoadResource(const engine::TextAsset* asset, bool /*bOkToFail*/, bool /*bAbsolute*/) {
     if (asset == nullptr)
         return 0;
-    return Parse(*asset, "text asset");
+    return Parse(DecodeText(asset->text), "text asset");
 }
 
 int TagFile::LoadFromData(const std::string& data, bool /*bOkToFail*/, bool /*bAbsolute*/) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/Resources.h"
 #include "framework/tagfile/TagDir.h"
 
 namespace KR {
@@ -22,12 +23,11 @@ class TagFile {
 
     // Reads the file at fileName (UTF-8 unless a byte-order mark says otherwise).
     int Load(const std::string& fileName, bool bOkToFail = false, bool bAbsolute = false);
-    // The built-in text resource at fileName, a path without extension below the asset folders
-    // (the file itself ends in ".txt"). A missing resource or a name that leaves the asset folders
-    // fails.
+    // The built-in text resource at fileName, a path without extension ("Text/Eng/Menu"), loaded
+    // through the engine's resources. A missing resource or a name that leaves the asset folders fails.
     int LoadResource(const std::string& fileName, bool bOkToFail = false, bool bAbsolute = false);
     // The text of an asset handed in; an absent asset (null) returns 0 and leaves the tree as it was.
-    int LoadResource(const std::string* asset, bool bOkToFail = false, bool bAbsolute = false);
+    int LoadResource(const engine::TextAsset* asset, bool bOkToFail = false, bool bAbsolute = false);
     int LoadFromData(const std::string& data, bool bOkToFail = false, bool bAbsolute = false);
 
     // Writes the tree as tag file text (replacing fileName whole, never half-written); 0 on success,

@@ -7,6 +7,7 @@
 
 #include "engine/core/AssetPaths.h"
 #include "engine/core/Log.h"
+#include "engine/core/Resources.h"
 #include "framework/tagfile/TagFile.h"
 #include "tests/framework/tagfile/TagTestUtil.h"
 
@@ -149,6 +150,7 @@ TEST_F(TagSaveLoad, ResourcesResolveInsideTheAssetFolders) {
     temp.Write("assets/Text/Eng/Menu.txt", "Menu\n{\nMB_YES \"Yes\"\n}\n");
     temp.Write("secret.txt", "Secret\n{\npassword x\n}\n");
     engine::AssetPaths::SetRoots({assets});
+    engine::Resources::ClearCache();
 
     KR::TagFile file;
     EXPECT_EQ(file.LoadResource("Text/Eng/Menu"), 0);
@@ -160,14 +162,15 @@ TEST_F(TagSaveLoad, ResourcesResolveInsideTheAssetFolders) {
         EXPECT_TRUE(file.Root().Nodes().empty()) << name;
     }
     engine::AssetPaths::SetRoots(savedRoots);
+    engine::Resources::ClearCache();
 }
 
 TEST_F(TagSaveLoad, HandedInAssetOrNone) {
     KR::TagFile file;
     ASSERT_EQ(file.LoadFromData("Root\n{\nk\n}\n"), 0);
-    EXPECT_EQ(file.LoadResource(static_cast<const std::string*>(nullptr)), 0);
+    EXPECT_EQ(file.LoadResource(static_cast<const engine::TextAsset*>(nullptr)), 0);
     EXPECT_EQ(Dump(file.Root()), "Root{k}");  // untouched
-    const std::string asset = "Other\n{\nj 1\n}\n";
+    const engine::TextAsset asset{"\xEF\xBB\xBFOther\n{\nj 1\n}\n"};
     EXPECT_EQ(file.LoadResource(&asset), 0);
     EXPECT_EQ(Dump(file.Root()), "Other{j(1)}");
 }
