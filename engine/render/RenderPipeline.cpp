@@ -34,6 +34,7 @@ void RenderPipeline::Install() {
         return;
     s.installed = true;
     Engine::AddHook(FramePhase::Render, [] { RenderFrame(); });
+    GraphicsDevice::RegisterWithHeadlessBackend();
     InstallBuiltInPasses();
 }
 

@@ -13,8 +13,9 @@ class RenderPipeline {
     static constexpr int kOverlayPass = 200;
     static constexpr int kCapturePass = 1000;
 
-    // Hooks the pipeline into the frame loop (once; later calls do nothing). Also registers the
-    // built-in passes of the renderer (scene, overlay, capture).
+    // Hooks the pipeline into the frame loop (once; later calls do nothing), registers the built-in
+    // passes of the renderer (scene, overlay, capture) and lets the headless backend make an
+    // offscreen context when a run asks for pixels.
     static void Install();
     static bool IsInstalled();
 

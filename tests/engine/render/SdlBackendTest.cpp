@@ -1,0 +1,142 @@
+#include <SDL2/SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "engine/backend/SdlBackend.h"
+#include "engine/core/Application.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Input.h"
+#include "engine/core/Log.h"
+#include "engine/render/GraphicsDevice.h"
+
+using namespace engine;
+
+namespace {
+
+// The SDL backend on SDL's offscreen video driver: a real window object and GL context, no display.
+class SdlBackendTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        Log::SetEchoToStderr(false);
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        Engine::Reset(1);
+        BackendConfig config;
+        config.headless = false;
+        config.width = 180;
+        config.height = 320;
+        ASSERT_TRUE(backend.Init(config));
+        pauseListener = Application::AddPauseListener([this](bool paused) { pauses.push_back(paused); });
+    }
+    void TearDown() override {
+        Application::RemovePauseListener(pauseListener);
+        backend.Shutdown();
+        Engine::Reset(1);
+    }
+    void Push(SDL_Event e) { SDL_PushEvent(&e); }
+    void PushWindow(Uint8 what) {
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.event = what;
+        Push(e);
+    }
+    SDL_Event Button(Uint32 type, int x, int y, Uint8 button = SDL_BUTTON_LEFT) {
+        SDL_Event e{};
+        e.type = type;
+        e.button.button = button;
+        e.button.x = x;
+        e.button.y = y;
+        return e;
+    }
+
+    SdlBackend backend;
+    std::vector<bool> pauses;
+    int pauseListener = 0;
+};
+
+}  // namespace
+
+TEST_F(SdlBackendTest, WindowHasGraphicsAndTheScreenSize) {
+    EXPECT_TRUE(backend.HasWindow());
+    EXPECT_TRUE(backend.HasGraphics());
+    EXPECT_TRUE(GraphicsDevice::IsReady());
+    EXPECT_EQ(Screen::Width(), 180);
+    EXPECT_EQ(Screen::Height(), 320);
+    EXPECT_FALSE(backend.DefaultDataDirectory().empty());
+}
+
+TEST_F(SdlBackendTest, LeftMouseDrivesPointerZeroFromTheBottomLeft) {
+    Push(Button(SDL_MOUSEBUTTONDOWN, 30, 20));
+    Push(Button(SDL_MOUSEBUTTONDOWN, 5, 5, SDL_BUTTON_RIGHT));  // other buttons are not the pointer
+    ASSERT_TRUE(backend.PumpEvents());
+    Engine::Step(1.0 / 60.0);
+    EXPECT_TRUE(Input::GetMouseButtonDown(0));
+    EXPECT_FLOAT_EQ(Input::MousePosition().x, 30.0f);
+    EXPECT_FLOAT_EQ(Input::MousePosition().y, 300.0f);
+
+    Push(Button(SDL_MOUSEBUTTONUP, 40, 300));
+    backend.PumpEvents();
+    Engine::Step(1.0 / 60.0);
+    EXPECT_TRUE(Input::GetMouseButtonUp(0));
+    EXPECT_FLOAT_EQ(Input::MousePosition().y, 20.0f);
+}
+
+TEST_F(SdlBackendTest, FirstTouchIsThePointerAndASecondIsIgnored) {
+    auto finger = [](Uint32 type, SDL_FingerID id, float x, float y) {
+        SDL_Event e{};
+        e.type = type;
+        e.tfinger.fingerId = id;
+        e.tfinger.x = x;
+        e.tfinger.y = y;
+        return e;
+    };
+    Push(finger(SDL_FINGERDOWN, 7, 0.5f, 0.25f));
+    Push(finger(SDL_FINGERDOWN, 8, 0.1f, 0.1f));
+    Push(finger(SDL_FINGERMOTION, 8, 0.2f, 0.2f));
+    backend.PumpEvents();
+    Engine::Step(1.0 / 60.0);
+    EXPECT_TRUE(Input::GetMouseButton(0));
+    EXPECT_FLOAT_EQ(Input::MousePosition().x, 90.0f);
+    EXPECT_FLOAT_EQ(Input::MousePosition().y, 240.0f);
+
+    Push(finger(SDL_FINGERUP, 8, 0.2f, 0.2f));
+    backend.PumpEvents();
+    Engine::Step(1.0 / 60.0);
+    EXPECT_TRUE(Input::GetMouseButton(0)) << "lifting the second finger does not end the first touch";
+    Push(finger(SDL_FINGERUP, 7, 0.5f, 0.5f));
+    backend.PumpEvents();
+    Engine::Step(1.0 / 60.0);
+    EXPECT_TRUE(Input::GetMouseButtonUp(0));
+}
+
+TEST_F(SdlBackendTest, EscapeIsTheBackKeyAndRepeatsAreNotPresses) {
+    SDL_Event key{};
+    key.type = SDL_KEYDOWN;
+    key.key.keysym.sym = SDLK_ESCAPE;
+    Push(key);
+    backend.PumpEvents();
+    Engine::Step(1.0 / 60.0);
+    EXPECT_TRUE(Input::GetKeyDown(KeyCode::Escape));
+    key.key.repeat = 1;
+    Push(key);
+    backend.PumpEvents();
+    Engine::Step(1.0 / 60.0);
+    EXPECT_FALSE(Input::GetKeyDown(KeyCode::Escape));
+}
+
+TEST_F(SdlBackendTest, FocusAndMinimisingPauseOnceAndResume) {
+    PushWindow(SDL_WINDOWEVENT_FOCUS_LOST);
+    PushWindow(SDL_WINDOWEVENT_MINIMIZED);
+    backend.PumpEvents();
+    PushWindow(SDL_WINDOWEVENT_RESTORED);
+    PushWindow(SDL_WINDOWEVENT_FOCUS_GAINED);
+    backend.PumpEvents();
+    EXPECT_EQ(pauses, (std::vector<bool>{true, false}));
+}
+
+TEST_F(SdlBackendTest, CloseRequestEndsThePump) {
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    Push(quit);
+    EXPECT_FALSE(backend.PumpEvents());
+}
