@@ -1,0 +1,429 @@
+// The pot baker, run as the build runs it, and its templates read back the way the game reads them.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <set>
+
+#include <fmt/format.h>
+#include <glm/gtc/matrix_access.hpp>
+
+#include "BakedTemplate.h"
+
+namespace fs = std::filesystem;
+using baketest::BakedTemplate;
+using baketest::LoadBaked;
+
+namespace {
+
+const fs::path kRecipes = fs::path(POTWISE_SOURCE_DIR) / "tools/bake/recipes";
+
+// A template of every shape family, early and late levels, and a special one with two rows a group.
+const std::vector<std::string> kSample = {"Level1",  "Level3",  "Level11", "Level13",
+                                          "Level21", "Level40", "SLevel2"};
+
+struct BakerRun {
+    int exitCode = -1;
+    std::string output;
+};
+
+BakerRun RunBaker(const std::string& arguments) {
+    const fs::path log = fs::temp_directory_path() / fmt::format("bake-log-{}.txt", ::getpid());
+    const std::string command =
+        fmt::format("{}/potwise-bake {} > {} 2>&1", POTWISE_BIN_DIR, arguments, log.string());
+    const int status = std::system(command.c_str());
+    BakerRun run;
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    const auto bytes = baketest::ReadBytes(log);
+    run.output.assign(bytes.begin(), bytes.end());
+    fs::remove(log);
+    return run;
+}
+
+std::string Join(const std::vector<std::string>& names) {
+    std::string s;
+    for (const auto& n : names)
+        s += " " + n;
+    return s;
+}
+
+// The game's volume rule: tetrahedra against the mean of the indexed vertices, single precision.
+float VolumeOfMesh(const baketest::BakedMesh& m) {
+    if (m.indices.empty())
+        return 0;
+    glm::vec3 o(0.0f);
+    for (uint32_t i : m.indices)
+        o += m.positions[i];
+    o /= float(m.indices.size());
+    float sum = 0;
+    for (size_t i = 0; i + 2 < m.indices.size(); i += 3) {
+        const glm::vec3 p1 = m.positions[m.indices[i]] - o, p2 = m.positions[m.indices[i + 1]] - o,
+                        p3 = m.positions[m.indices[i + 2]] - o;
+        sum += glm::dot(glm::cross(p1, p2), p3) / 6.0f;
+    }
+    return std::fabs(sum);
+}
+
+// Closed and consistently wound: after welding equal positions, every directed edge is matched by
+// exactly one edge the other way, and no triangle collapses.
+std::string WatertightProblem(const baketest::BakedMesh& m) {
+    std::map<std::array<uint32_t, 3>, uint32_t> weld;
+    std::vector<uint32_t> id(m.positions.size());
+    for (size_t i = 0; i < m.positions.size(); ++i) {
+        std::array<uint32_t, 3> key;
+        for (int k = 0; k < 3; ++k) {
+            const float f = m.positions[i][k] == 0.0f ? 0.0f : m.positions[i][k];
+            std::memcpy(&key[k], &f, 4);
+        }
+        id[i] = weld.emplace(key, uint32_t(weld.size())).first->second;
+    }
+    std::map<std::pair<uint32_t, uint32_t>, int> edges;
+    for (size_t t = 0; t + 2 < m.indices.size(); t += 3) {
+        const uint32_t v[3] = {id[m.indices[t]], id[m.indices[t + 1]], id[m.indices[t + 2]]};
+        if (v[0] == v[1] || v[1] == v[2] || v[0] == v[2])
+            return fmt::format("triangle {} collapses", t / 3);
+        for (int k = 0; k < 3; ++k)
+            ++edges[{v[k], v[(k + 1) % 3]}];
+    }
+    for (const auto& [e, count] : edges) {
+        const auto back = edges.find({e.second, e.first});
+        if (count != 1 || back == edges.end() || back->second != 1)
+            return fmt::format("edge {}-{} used {} times, {} times backwards", e.first, e.second, count,
+                               back == edges.end() ? 0 : back->second);
+    }
+    return "";
+}
+
+// Euler z of an engine rotation (q = Qy Qx Qz), in degrees within [0, 360).
+float EulerZ(const glm::quat& q) {
+    const glm::mat3 r = glm::mat3_cast(q);
+    float z = glm::degrees(std::atan2(r[0][1], r[1][1]));  // row 1: cos x sin z, cos x cos z
+    return z < 0 ? z + 360.0f : z;
+}
+
+glm::vec3 WorldCentre(const BakedTemplate& t, int node) {
+    glm::vec3 lo(1e9f), hi(-1e9f);
+    const glm::mat4 w = t.World(node);
+    for (const auto& p : t.meshes[t.nodes[node].mesh].positions) {
+        const glm::vec3 q = glm::vec3(w * glm::vec4(p, 1));
+        lo = glm::min(lo, q);
+        hi = glm::max(hi, q);
+    }
+    return 0.5f * (lo + hi);
+}
+
+void WorldBounds(const BakedTemplate& t, int node, glm::vec3& lo, glm::vec3& hi) {
+    lo = glm::vec3(1e9f);
+    hi = glm::vec3(-1e9f);
+    const glm::mat4 w = t.World(node);
+    for (const auto& p : t.meshes[t.nodes[node].mesh].positions) {
+        const glm::vec3 q = glm::vec3(w * glm::vec4(p, 1));
+        lo = glm::min(lo, q);
+        hi = glm::max(hi, q);
+    }
+}
+
+class BakedLevels : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        s_out = fs::temp_directory_path() / fmt::format("bake-test-{}", ::getpid());
+        fs::remove_all(s_out);
+        s_run = RunBaker(
+            fmt::format("--out {} --recipes {} --only{}", s_out.string(), kRecipes.string(), Join(kSample)));
+        for (const auto& name : kSample)
+            if (fs::exists(s_out / (name + ".gltf")))
+                s_templates[name] = LoadBaked(s_out / (name + ".gltf"));
+    }
+    static void TearDownTestSuite() { fs::remove_all(s_out); }
+
+    void SetUp() override {
+        ASSERT_EQ(s_run.exitCode, 0) << s_run.output;
+        ASSERT_EQ(s_templates.size(), kSample.size());
+    }
+
+    static int Copy(const BakedTemplate& t, const char* field) {
+        return t.Find(t.nodes[0].Component("LevelEntity")->at(field).get<std::string>());
+    }
+
+    static inline fs::path s_out;
+    static inline BakerRun s_run;
+    static inline std::map<std::string, BakedTemplate> s_templates;
+};
+
+TEST_F(BakedLevels, PrintsOneProgressLinePerTemplate) {
+    for (const auto& name : kSample)
+        EXPECT_NE(s_run.output.find(name + ":"), std::string::npos) << name;
+}
+
+TEST_F(BakedLevels, EveryPieceIsWatertightWithPositiveVolume) {
+    for (const auto& [name, t] : s_templates) {
+        for (const auto& node : t.nodes) {
+            if (!node.Component("ObjectPart") && !node.Component("ObjectRoot") &&
+                !node.Component("ObjectFinal"))
+                continue;
+            ASSERT_GE(node.mesh, 0) << name << " " << node.name;
+            const auto& mesh = t.meshes[node.mesh];
+            EXPECT_EQ(WatertightProblem(mesh), "") << name << " " << node.name;
+            EXPECT_GT(VolumeOfMesh(mesh), 1e-4f) << name << " " << node.name;
+        }
+    }
+}
+
+TEST_F(BakedLevels, TemplateNamesItsCopiesAndColliders) {
+    for (const auto& [name, t] : s_templates) {
+        EXPECT_EQ(t.nodes[0].name, name);
+        const auto* level = t.nodes[0].Component("LevelEntity");
+        ASSERT_NE(level, nullptr) << name;
+        EXPECT_EQ(level->at("m_isSpecialLevel").get<bool>(), name.rfind("SLevel", 0) == 0);
+        const int pot = Copy(t, "m_object"), parts = Copy(t, "m_objParts");
+        ASSERT_GE(pot, 0);
+        ASSERT_GE(parts, 0);
+        EXPECT_NE(t.nodes[pot].Component("PotteryObject"), nullptr);
+        EXPECT_EQ(t.nodes[pot].Component("PotteryObjectDrag"), nullptr);
+        EXPECT_NE(t.nodes[parts].Component("PotteryObjectDrag"), nullptr);
+
+        std::set<std::string> names;
+        for (const auto& node : t.nodes) {
+            EXPECT_TRUE(names.insert(node.name).second) << name << ": duplicate node " << node.name;
+            const auto* collider = node.Component("MeshCollider");
+            if (node.Component("ObjectPart") || node.Component("ObjectRoot")) {
+                ASSERT_NE(collider, nullptr) << node.name;
+                EXPECT_TRUE(collider->at("m_convex").get<bool>()) << node.name;
+            }
+            if (node.Component("ObjectFinal")) {
+                ASSERT_NE(collider, nullptr) << node.name;
+                EXPECT_FALSE(collider->at("m_convex").get<bool>()) << node.name;
+                EXPECT_NE(node.Component("KRPaintTexOnTop"), nullptr) << node.name;
+            }
+        }
+        // Each copy is a whole pot: one base piece, one finished pot, the same number of shards.
+        for (int copy : {pot, parts}) {
+            int roots = 0, finals = 0;
+            for (int c : t.nodes[copy].children) {
+                roots += t.nodes[c].Component("ObjectRoot") ? 1 : 0;
+                finals += t.nodes[c].Component("ObjectFinal") ? 1 : 0;
+            }
+            EXPECT_EQ(roots, 1) << name;
+            EXPECT_EQ(finals, 1) << name;
+        }
+        EXPECT_EQ(t.PartsInOrder(pot).size(), t.PartsInOrder(parts).size()) << name;
+    }
+}
+
+TEST_F(BakedLevels, IndicesFollowHierarchyOrderAndMatchInBothCopies) {
+    for (const auto& [name, t] : s_templates) {
+        const std::vector<int> pot = t.PartsInOrder(Copy(t, "m_object"));
+        const std::vector<int> parts = t.PartsInOrder(Copy(t, "m_objParts"));
+        ASSERT_EQ(pot.size(), parts.size());
+        for (size_t i = 0; i < pot.size(); ++i) {
+            const auto& a = *t.nodes[pot[i]].Component("ObjectPart");
+            const auto& b = *t.nodes[parts[i]].Component("ObjectPart");
+            EXPECT_EQ(a.at("m_index").get<int>(), int(i)) << name << " " << t.nodes[pot[i]].name;
+            EXPECT_EQ(b.at("m_index").get<int>(), int(i)) << name << " " << t.nodes[parts[i]].name;
+            EXPECT_EQ(a.at("m_groupID"), b.at("m_groupID")) << name << " shard " << i;
+            EXPECT_EQ(a.at("m_weight"), b.at("m_weight")) << name << " shard " << i;
+            EXPECT_EQ(t.nodes[pot[i]].mesh, t.nodes[parts[i]].mesh) << name << " shard " << i;
+            EXPECT_EQ(a.at("m_conntectedParts").size(), b.at("m_conntectedParts").size());
+            EXPECT_EQ(a.at("m_meshRenderer").get<std::string>(), t.nodes[pot[i]].name);
+        }
+    }
+}
+
+TEST_F(BakedLevels, GroupsRunFromZeroWithoutGapsBottomUp) {
+    for (const auto& [name, t] : s_templates) {
+        std::map<int, std::vector<float>> heights;  // group -> centre heights of its placed shards
+        for (int n : t.PartsInOrder(Copy(t, "m_object")))
+            heights[t.nodes[n].Component("ObjectPart")->at("m_groupID").get<int>()].push_back(
+                WorldCentre(t, n).y);
+        ASSERT_FALSE(heights.empty()) << name;
+        EXPECT_EQ(heights.begin()->first, 0) << name;
+        EXPECT_EQ(heights.rbegin()->first, int(heights.size()) - 1) << name << ": a gap in the group numbers";
+        float previousTop = -1e9f;
+        for (const auto& [group, ys] : heights) {
+            float lowest = 1e9f, highest = -1e9f;
+            for (float y : ys) {
+                lowest = std::min(lowest, y);
+                highest = std::max(highest, y);
+            }
+            EXPECT_GT(lowest, previousTop)
+                << name << ": group " << group << " reaches below the group before";
+            previousTop = highest;
+        }
+    }
+    // Difficulty: the first level is small, the last normal level large.
+    const auto groupsAndShards = [&](const std::string& name) {
+        const auto& t = s_templates.at(name);
+        std::set<int> groups;
+        const auto parts = t.PartsInOrder(Copy(t, "m_object"));
+        for (int n : parts)
+            groups.insert(t.nodes[n].Component("ObjectPart")->at("m_groupID").get<int>());
+        return std::pair<int, int>(int(groups.size()), int(parts.size()));
+    };
+    const auto [earlyGroups, earlyShards] = groupsAndShards("Level1");
+    EXPECT_EQ(earlyGroups, 2);
+    EXPECT_TRUE(earlyShards >= 4 && earlyShards <= 6) << earlyShards;
+    const auto [lateGroups, lateShards] = groupsAndShards("Level40");
+    EXPECT_TRUE(lateGroups >= 5 && lateGroups <= 6) << lateGroups;
+    EXPECT_TRUE(lateShards >= 18 && lateShards <= 24) << lateShards;
+}
+
+TEST_F(BakedLevels, SupportsAreShardsOfTheSameCopyDirectlyBelow) {
+    for (const auto& [name, t] : s_templates) {
+        for (const char* field : {"m_object", "m_objParts"}) {
+            const int copy = Copy(t, field);
+            const std::vector<int> parts = t.PartsInOrder(copy);
+            std::map<std::string, int> byName;
+            for (int n : parts)
+                byName[t.nodes[n].name] = n;
+            const auto placed = t.PartsInOrder(Copy(t, "m_object"));
+            for (size_t i = 0; i < parts.size(); ++i) {
+                const auto& part = *t.nodes[parts[i]].Component("ObjectPart");
+                const int group = part.at("m_groupID").get<int>();
+                const auto& supports = part.at("m_conntectedParts");
+                if (group > 0) {
+                    EXPECT_FALSE(supports.empty())
+                        << name << " " << t.nodes[parts[i]].name << " rests on nothing";
+                }
+                for (const auto& s : supports) {
+                    ASSERT_TRUE(byName.count(s.get<std::string>()))
+                        << name << ": " << s << " is not in this copy";
+                    const int below = byName[s.get<std::string>()];
+                    const auto& support = *t.nodes[below].Component("ObjectPart");
+                    EXPECT_LE(support.at("m_groupID").get<int>(), group);
+                    // Compared where the shards stand in the assembled pot.
+                    const int index = support.at("m_index").get<int>();
+                    EXPECT_LT(WorldCentre(t, placed[index]).y, WorldCentre(t, placed[i]).y)
+                        << name << " " << t.nodes[parts[i]].name << " rests on " << s;
+                }
+            }
+        }
+    }
+}
+
+TEST_F(BakedLevels, NoPlaceHasARoll) {
+    for (const auto& [name, t] : s_templates)
+        for (const auto& node : t.nodes)
+            if (node.Component("ObjectPart")) {
+                const float z = EulerZ(node.rotation);
+                EXPECT_TRUE(z < 1e-3f || z > 360.0f - 1e-3f) << name << " " << node.name << " roll " << z;
+            }
+}
+
+TEST_F(BakedLevels, WeightsAreTheRoundedVolumeTimesAHundred) {
+    for (const auto& [name, t] : s_templates)
+        for (const auto& node : t.nodes)
+            if (const auto* part = node.Component("ObjectPart")) {
+                const float volume = VolumeOfMesh(t.meshes[node.mesh]);
+                const float expected = std::nearbyint(volume * 100.0f * 100.0f) / 100.0f;
+                EXPECT_EQ(part->at("m_weight").get<float>(), expected) << name << " " << node.name;
+                EXPECT_GT(expected, 0.0f) << name << " " << node.name;
+            }
+}
+
+TEST_F(BakedLevels, LooseShardsLieClearOfThePotAndOfEachOther) {
+    for (const auto& [name, t] : s_templates) {
+        glm::vec3 potLo, potHi;
+        WorldBounds(t, t.Find("Pot_Final"), potLo, potHi);
+        std::map<int, std::vector<std::pair<glm::vec3, glm::vec3>>> byGroup;
+        for (int n : t.PartsInOrder(Copy(t, "m_objParts"))) {
+            glm::vec3 lo, hi;
+            WorldBounds(t, n, lo, hi);
+            // Half a pick sphere (radius 0.5) of room to the pot's sides, and in front of its centre.
+            EXPECT_TRUE(lo.x > potHi.x + 0.5f || hi.x < potLo.x - 0.5f) << name << " " << t.nodes[n].name;
+            EXPECT_LT(hi.z, 0.0f) << name << " " << t.nodes[n].name;
+            byGroup[t.nodes[n].Component("ObjectPart")->at("m_groupID").get<int>()].push_back({lo, hi});
+        }
+        for (const auto& [group, boxes] : byGroup)
+            for (size_t a = 0; a < boxes.size(); ++a)
+                for (size_t b = a + 1; b < boxes.size(); ++b) {
+                    const bool apart = glm::any(glm::lessThan(boxes[a].second, boxes[b].first)) ||
+                                       glm::any(glm::lessThan(boxes[b].second, boxes[a].first));
+                    EXPECT_TRUE(apart) << name << ": loose shards of group " << group << " overlap";
+                }
+    }
+}
+
+TEST_F(BakedLevels, FinishedPotMapsOntoThePaintLayer) {
+    for (const auto& [name, t] : s_templates) {
+        const auto& final = t.meshes[t.nodes[t.Find("Pot_Final")].mesh];
+        int wall = 0;
+        for (const auto& uv : final.uvs) {
+            EXPECT_TRUE(uv.x >= 0 && uv.x <= 1 && uv.y >= 0 && uv.y <= 1) << name;
+            wall += uv.y >= 1.0f - 480.0f / 512.0f ? 1 : 0;  // glTF v runs down from the top
+        }
+        EXPECT_GT(wall, int(final.uvs.size()) / 3) << name;
+        const int pixels =
+            t.nodes[Copy(t, "m_object")].Component("PotteryObject")->at("m_pixelCount").get<int>();
+        EXPECT_GT(pixels, 512 * 100) << name;
+        EXPECT_LT(pixels * 1.05, 512.0 * 480.0) << name << ": more texels asked than the wall has";
+    }
+}
+
+TEST(Bake, SameRecipesGiveTheSameBytes) {
+    const fs::path a = fs::temp_directory_path() / fmt::format("bake-det-a-{}", ::getpid());
+    const fs::path b = fs::temp_directory_path() / fmt::format("bake-det-b-{}", ::getpid());
+    for (const auto& dir : {a, b}) {
+        fs::remove_all(dir);
+        const BakerRun run = RunBaker(
+            fmt::format("--out {} --recipes {} --only Level5 SLevel0", dir.string(), kRecipes.string()));
+        ASSERT_EQ(run.exitCode, 0) << run.output;
+    }
+    size_t files = 0;
+    for (const auto& entry : fs::directory_iterator(a)) {
+        ++files;
+        const fs::path other = b / entry.path().filename();
+        ASSERT_TRUE(fs::exists(other)) << other;
+        EXPECT_TRUE(baketest::ReadBytes(entry.path()) == baketest::ReadBytes(other))
+            << entry.path().filename();
+    }
+    EXPECT_EQ(files, 8u);  // .gltf, .bin and two textures each
+    fs::remove_all(a);
+    fs::remove_all(b);
+}
+
+TEST(Bake, RefusesBadRecipesByNameAndBakesTheRest) {
+    struct Case {
+        const char* name;
+        const char* text;
+        const char* why;
+    };
+    const Case cases[] = {
+        {"NoBlock", "family vase\n", "not a readable tag file"},
+        {"WrongBlock", "Pot\n{\n    family vase\n}\n", "the file must start with the block Recipe"},
+        {"Family", "Recipe\n{\n    family teapot\n}\n", "unknown family"},
+        {"Number", "Recipe\n{\n    height tall\n}\n", "height must be a number"},
+        {"Range", "Recipe\n{\n    shards 400\n}\n", "shards must be a whole number"},
+        {"Wall", "Recipe\n{\n    radius 0.5\n    wall 0.2\n}\n", "wall is too thick"},
+        {"Rows", "Recipe\n{\n    shards 6\n    rows 4\n}\n", "every row needs at least two shards"},
+        {"Motif", "Recipe\n{\n    pattern stripes\n}\n", "unknown pattern"},
+        {"Colour", "Recipe\n{\n    clay red\n}\n", "clay must be a colour"},
+    };
+    const fs::path dir = fs::temp_directory_path() / fmt::format("bake-bad-{}", ::getpid());
+    fs::remove_all(dir);
+    fs::create_directories(dir / "recipes");
+    for (const Case& c : cases)
+        std::ofstream(dir / "recipes" / (std::string(c.name) + ".tag")) << c.text;
+    std::ofstream(dir / "recipes" / "Good.tag") << "Recipe\n{\n    family bowl\n    shards 4\n}\n";
+
+    const BakerRun run =
+        RunBaker(fmt::format("--out {} --recipes {}", (dir / "out").string(), (dir / "recipes").string()));
+    EXPECT_NE(run.exitCode, 0);
+    for (const Case& c : cases) {
+        EXPECT_FALSE(fs::exists(dir / "out" / (std::string(c.name) + ".gltf"))) << c.name;
+        EXPECT_NE(run.output.find(fmt::format("{}.tag refused: {}", c.name, c.why)), std::string::npos)
+            << c.name << "\n"
+            << run.output;
+    }
+    EXPECT_TRUE(fs::exists(dir / "out" / "Good.gltf"));
+
+    const BakerRun unknown = RunBaker(
+        fmt::format("--out {} --recipes {} --only Nowhere", (dir / "out").string(), kRecipes.string()));
+    EXPECT_NE(unknown.exitCode, 0);
+    EXPECT_NE(unknown.output.find("no recipe named Nowhere"), std::string::npos) << unknown.output;
+    fs::remove_all(dir);
+}
+
+}  // namespace
