@@ -143,4 +143,78 @@ void Slash(Image& img, vec2 c, float r) {
         img, [&](vec2 p) { return sdf::Segment(p, a, b, r * 0.08f); }, pal::kRed);
 }
 
+namespace {
+
+// A white glyph over a soft shadow, the look of every button glyph.
+template <class Shape>
+void Glyph(Image& img, Shape shape, float r) {
+    sdf::Shadow(img, shape, vec2(0, r * 0.05f), r * 0.08f, 0.35f);
+    sdf::Fill(img, shape, pal::kWhite);
+}
+
+}  // namespace
+
+void Replay(Image& img, vec2 c, float r) {
+    const float ra = r * 0.56f, rb = r * 0.1f;
+    const float gapAngle = -1.0f, gapHalf = 0.5f;  // gap at the upper right (y grows downward)
+    vec2 gapDir(std::cos(gapAngle), std::sin(gapAngle));
+    float end = gapAngle + gapHalf;
+    vec2 radial(std::cos(end), std::sin(end));
+    vec2 along(-radial.y, radial.x);  // direction in which the angle grows
+    vec2 e = c + radial * ra;
+    // The arrowhead carries the ring on round into the gap.
+    std::vector<vec2> head{e - along * (r * 0.34f), e + radial * (r * 0.26f) + along * (r * 0.06f),
+                           e - radial * (r * 0.26f) + along * (r * 0.06f)};
+    auto shape = [&, gapDir](vec2 p) {
+        float ring = sdf::Arc(p, c, -gapDir, 3.14159265f - gapHalf, ra, rb);
+        return std::min(ring, sdf::Polygon(p, head) - r * 0.03f);
+    };
+    Glyph(img, shape, r);
+}
+
+void Next(Image& img, vec2 c, float r) {
+    std::vector<vec2> head{c + vec2(r * 0.56f, 0), c + vec2(r * 0.02f, -r * 0.48f),
+                           c + vec2(r * 0.02f, r * 0.48f)};
+    auto shape = [&](vec2 p) {
+        float shaft = sdf::Segment(p, c + vec2(-r * 0.5f, 0), c + vec2(r * 0.1f, 0), r * 0.13f);
+        return std::min(shaft, sdf::Polygon(p, head) - r * 0.05f);
+    };
+    Glyph(img, shape, r);
+}
+
+void Close(Image& img, vec2 c, float r) {
+    float k = r * 0.4f;
+    auto shape = [&](vec2 p) {
+        return std::min(sdf::Segment(p, c + vec2(-k, -k), c + vec2(k, k), r * 0.12f),
+                        sdf::Segment(p, c + vec2(-k, k), c + vec2(k, -k), r * 0.12f));
+    };
+    Glyph(img, shape, r);
+}
+
+void Levels(Image& img, vec2 c, float r) {
+    auto shape = [&](vec2 p) {
+        float d = 1e9f;
+        for (float sx : {-1.0f, 1.0f}) {
+            for (float sy : {-1.0f, 1.0f}) {
+                d = std::min(d, sdf::RoundBox(p, c + vec2(sx, sy) * (r * 0.28f), vec2(r * 0.2f), r * 0.07f));
+            }
+        }
+        return d;
+    };
+    Glyph(img, shape, r);
+}
+
+void Tap(Image& img, vec2 c, float r) {
+    auto shape = [&](vec2 p) {
+        float dot = sdf::Circle(p, c, r * 0.2f);
+        float ring = std::abs(sdf::Circle(p, c, r * 0.45f)) - r * 0.06f;
+        return std::min(dot, ring);
+    };
+    Glyph(img, shape, r);
+    // The outer ripple, fainter.
+    sdf::Fill(
+        img, [&](vec2 p) { return std::abs(sdf::Circle(p, c, r * 0.72f)) - r * 0.045f; },
+        WithAlpha(pal::kWhite, 0.55f));
+}
+
 }  // namespace genassets::icons

@@ -15,5 +15,11 @@ void Lock(Image& img, glm::vec2 c, float r);
 void Check(Image& img, glm::vec2 c, float r, const Rgba& colour);
 void Vibrate(Image& img, glm::vec2 c, float r);
 void Slash(Image& img, glm::vec2 c, float r);
+// White glyphs with a soft shadow, for round buttons.
+void Replay(Image& img, glm::vec2 c, float r);
+void Next(Image& img, glm::vec2 c, float r);
+void Close(Image& img, glm::vec2 c, float r);
+void Levels(Image& img, glm::vec2 c, float r);
+void Tap(Image& img, glm::vec2 c, float r);
 
 }  // namespace genassets::icons

@@ -154,6 +154,30 @@ Image SoldStamp(const Font& font) {
     return out;
 }
 
+// The studio's name mark for the logo scene: the name in clay red over a small gold rule.
+Image StudioLogo(const Font& font) {
+    Image img(512, 256);
+    Mask name(img.Width(), img.Height());
+    font.Render(name, "Korvell", 104.0f, 256, 110, 2.0f);
+    BlendMask(img, name.Dilated(2.0f), WithAlpha(pal::kShadow, 0.25f), 0, 5);
+    BlendMask(img, name.Dilated(1.0f), pal::kTerracotta);
+    sdf::Fill(
+        img, [](vec2 p) { return sdf::Segment(p, vec2(176, 176), vec2(336, 176), 3.0f); }, pal::kGoldDark);
+    Mask games(img.Width(), img.Height());
+    font.Render(games, "GAMES", 30.0f, 256, 208, 9.0f);
+    BlendMask(img, games, pal::kBrown);
+    Image spark(64, 64);
+    sdf::Fill(
+        spark,
+        [](vec2 p) {
+            vec2 d = glm::abs(p - vec2(32, 32));
+            return (std::sqrt(d.x) + std::sqrt(d.y) - std::sqrt(22.0f)) * 5.0f;
+        },
+        pal::kGold, 2.0f);
+    img.Draw(spark, 400, 34);
+    return img;
+}
+
 Image Icon(void (*draw)(Image&, vec2, float)) {
     Image img(128, 128);
     draw(img, vec2(64, 62), 54);
@@ -191,6 +215,12 @@ void GenerateUi(Output& out, const Font& font) {
     out.Png("UI/icon_lock.png", Icon([](Image& img, vec2 c, float r) { icons::Lock(img, c, r); }));
     out.Png("UI/icon_sold.png", SoldIcon());
     out.Png("UI/icon_vibrate.png", Icon([](Image& img, vec2 c, float r) { icons::Vibrate(img, c, r); }));
+    out.Png("UI/icon_replay.png", Icon([](Image& img, vec2 c, float r) { icons::Replay(img, c, r); }));
+    out.Png("UI/icon_next.png", Icon([](Image& img, vec2 c, float r) { icons::Next(img, c, r); }));
+    out.Png("UI/icon_close.png", Icon([](Image& img, vec2 c, float r) { icons::Close(img, c, r); }));
+    out.Png("UI/icon_levels.png", Icon([](Image& img, vec2 c, float r) { icons::Levels(img, c, r); }));
+    out.Png("UI/icon_tap.png", Icon([](Image& img, vec2 c, float r) { icons::Tap(img, c, r); }));
+    out.Png("UI/studio_logo.png", StudioLogo(font));
     out.Png("UI/icon_vibrate_off.png", Icon([](Image& img, vec2 c, float r) { icons::Slash(img, c, r); }));
 }
 

@@ -124,6 +124,9 @@ TEST(Textures, SpritesAndShapesFadeOutBeforeTheirEdges) {
                            "UI/icon_sold.png",
                            "UI/icon_vibrate.png",
                            "UI/icon_vibrate_off.png",
+                           "UI/icon_replay.png",
+                           "UI/icon_tap.png",
+                           "UI/studio_logo.png",
                            "Icon/icon.png"};
     for (const char* f : files) {
         SCOPED_TRACE(f);
