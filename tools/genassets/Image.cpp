@@ -4,8 +4,6 @@
 #include <cmath>
 #include <cstdint>
 
-#include "tools/genassets/Noise.h"
-
 // Static so the engine's own copy (screenshots) can never clash with this one at link time.
 #define STB_IMAGE_WRITE_STATIC
 #define STB_IMAGE_WRITE_IMPLEMENTATION
@@ -105,6 +103,13 @@ uint8_t Quantize(float v, float jitter) {
     return uint8_t(std::clamp(std::lround(v * 255.0f + jitter), 0L, 255L));
 }
 
+// Ordered (Bayer 4 x 4) offsets in -0.5..0.5 of a step: enough to break up banding in soft gradients,
+// and a repeating pattern compresses far better than random noise.
+float BayerOffset(int x, int y) {
+    static const int kBayer[4][4] = {{0, 8, 2, 10}, {12, 4, 14, 6}, {3, 11, 1, 9}, {15, 7, 13, 5}};
+    return (float(kBayer[y & 3][x & 3]) + 0.5f) / 16.0f - 0.5f;
+}
+
 }  // namespace
 
 int Image::StoredAlpha(int x, int y) const {
@@ -119,11 +124,7 @@ bool Image::WritePng(const std::filesystem::path& file, bool withAlpha, bool dit
             Rgba c = Get(x, y);
             if (!withAlpha)
                 c = Rgba{c.r * c.a, c.g * c.a, c.b * c.a, 1.0f};
-            // Triangular noise of about one step, the same for a pixel on every run.
-            float jitter =
-                dither
-                    ? (Hash01(uint32_t(x), uint32_t(y), 17u) + Hash01(uint32_t(x), uint32_t(y), 29u) - 1.0f)
-                    : 0.0f;
+            float jitter = dither ? BayerOffset(x, y) : 0.0f;
             uint8_t* q = &bytes[(size_t(y) * m_width + x) * channels];
             q[0] = Quantize(c.r, jitter);
             q[1] = Quantize(c.g, jitter);

@@ -12,7 +12,10 @@ namespace genassets {
 
 namespace {
 
-constexpr int kStamp = 64;
+// 96 texels is about a fifth of the paint layer: big enough that painting a pot takes seconds of
+// spraying, small enough to look like spray.
+constexpr int kStamp = 96;
+constexpr float kScale = kStamp / 64.0f;  // the splat is designed on a 64-texel square
 
 float Smooth(float t) {
     t = std::clamp(t, 0.0f, 1.0f);
@@ -32,8 +35,9 @@ Image Splash() {
     std::vector<Drop> drops;
     for (int i = 0; i < 9; ++i) {
         float angle = float(i) / 9.0f * 6.2831853f + rng.Range(-0.3f, 0.3f);
-        float dist = rng.Range(19.0f, 26.0f);
-        drops.push_back({c + dist * glm::vec2(std::cos(angle), std::sin(angle)), rng.Range(1.6f, 3.4f)});
+        float dist = rng.Range(22.0f, 27.0f) * kScale;
+        drops.push_back(
+            {c + dist * glm::vec2(std::cos(angle), std::sin(angle)), rng.Range(1.6f, 3.4f) * kScale});
     }
     for (int y = 0; y < kStamp; ++y) {
         for (int x = 0; x < kStamp; ++x) {
@@ -41,9 +45,9 @@ Image Splash() {
             glm::vec2 d = p - c;
             float angle = std::atan2(d.y, d.x);
             // Rim radius wobbles with the angle (periodic, so the outline closes).
-            float rim = 16.5f + 1.8f * std::sin(angle * 5.0f + 0.7f) + 1.1f * std::sin(angle * 9.0f + 2.0f) +
-                        0.7f * std::sin(angle * 14.0f);
-            float body = 1.0f - Smooth((glm::length(d) - rim + 4.0f) / 8.0f);
+            float rim = kScale * (18.5f + 1.8f * std::sin(angle * 5.0f + 0.7f) +
+                                  1.1f * std::sin(angle * 9.0f + 2.0f) + 0.7f * std::sin(angle * 14.0f));
+            float body = 1.0f - Smooth((glm::length(d) - rim + 3.0f * kScale) / (6.0f * kScale));
             float drop = 0.0f;
             for (const auto& dr : drops)
                 drop = std::max(drop, sdf::Coverage(sdf::Circle(p, dr.at, dr.r), 1.5f) * 0.8f);

@@ -54,7 +54,7 @@ const PictureFile kPictures[] = {
     {"UI/icon_levels.png", 128, 128, 4},
     {"UI/icon_tap.png", 128, 128, 4},
     {"UI/studio_logo.png", 512, 256, 4},
-    {"Paint/splash.png", 64, 64, 4},
+    {"Paint/splash.png", 96, 96, 4},
     {"Paint/surface_white.png", 512, 512, 3},
     {"Icon/icon.png", 512, 512, 4},
     {"Icon/icon_64.png", 64, 64, 4},

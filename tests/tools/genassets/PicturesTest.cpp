@@ -94,8 +94,9 @@ TEST(SplashStamp, AlphaTableIsThePicturesAlphaByColumnThenRowFromTheBottom) {
     }
     // The stamp is not mirror-symmetric top to bottom, so reading rows the wrong way round is seen.
     EXPECT_GT(flippedDiffers, 20);
-    // A solid middle that covers texels fully (alpha 0.9 and up), and a clear edge so stamps leave no seam.
-    EXPECT_GT(full, 400);
+    // A solid middle that covers texels fully (alpha 0.9 and up) - some 1500 texels a stamp, so a pot is
+    // painted in seconds rather than minutes - and a clear edge so stamps leave no seam.
+    EXPECT_GT(full, 1500);
     EXPECT_EQ(EdgeAlpha(splash, 0, 0, w, h), 0);
 }
 
