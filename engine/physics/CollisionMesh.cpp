@@ -1,0 +1,14 @@
+#include "engine/physics/CollisionMesh.h"
+
+#include <algorithm>
+
+namespace engine {
+
+bool CollisionMesh::IsValid() const {
+    if (positions.empty() || indices.empty() || indices.size() % 3 != 0)
+        return false;
+    const auto count = static_cast<uint32_t>(positions.size());
+    return std::all_of(indices.begin(), indices.end(), [count](uint32_t i) { return i < count; });
+}
+
+}  // namespace engine
