@@ -106,9 +106,59 @@ Image SprayMist() {
     });
 }
 
+// A soft round light (the glow in front of the won pot, the kiln's light).
+Image Glow() {
+    return Greyscale([](glm::vec2 p) {
+        float r2 = glm::dot(p, p);
+        return (std::exp(-r2 / 0.06f) * 0.6f + std::exp(-r2 / 0.25f) * 0.4f) *
+               (1.0f - Smooth((std::sqrt(r2) - 0.8f) / 0.2f));
+    });
+}
+
+// A paper confetti piece: a small rounded strip, white so each piece takes its own colour.
+Image Confetti() {
+    Image img(64, 64, Rgba{1, 1, 1, 0});
+    sdf::Fill(
+        img, [](glm::vec2 p) { return sdf::RoundBox(p, glm::vec2(32, 32), glm::vec2(22, 12), 4); },
+        Rgba{1, 1, 1, 1});
+    // A faint fold across the middle catches the light as it tumbles.
+    sdf::Fill(
+        img,
+        [](glm::vec2 p) {
+            return sdf::Intersect(sdf::RoundBox(p, glm::vec2(32, 32), glm::vec2(22, 12), 4), p.x - 32);
+        },
+        Rgba{0.86f, 0.86f, 0.86f, 1});
+    return img;
+}
+
+// Sun rays behind the won pot: soft spokes fading out from the middle; turned slowly by the effect.
+Image LightRays() {
+    const int size = 256;
+    Image img(size, size, Rgba{1, 1, 1, 0});
+    for (int y = 0; y < size; ++y) {
+        for (int x = 0; x < size; ++x) {
+            glm::vec2 p((float(x) + 0.5f) / size * 2.0f - 1.0f, (float(y) + 0.5f) / size * 2.0f - 1.0f);
+            float r = glm::length(p);
+            float angle = std::atan2(p.y, p.x);
+            // Ten broad spokes, alternately long and short.
+            float spokes = 0.5f + 0.5f * std::cos(angle * 10.0f);
+            float wide = 0.5f + 0.5f * std::cos(angle * 5.0f);
+            float ray = std::pow(spokes, 1.4f) * (0.45f + 0.55f * wide) *
+                        (1.0f - Smooth((r - 0.45f - 0.4f * wide) / 0.3f));
+            float fade = (1.0f - Smooth((r - 0.1f) / 0.9f)) * Smooth(r / 0.08f);
+            float core = std::exp(-r * r / 0.05f) * 0.45f;
+            img.Set(x, y, Rgba{1, 1, 1, std::clamp(ray * fade * 0.85f + core, 0.0f, 1.0f)});
+        }
+    }
+    return img;
+}
+
 }  // namespace
 
 void GenerateParticles(Output& out) {
+    out.Png("Textures/particle_glow.png", Glow());
+    out.Png("Textures/particle_confetti.png", Confetti());
+    out.Png("Textures/light_rays.png", LightRays());
     out.Png("Textures/particle_dust.png", Dust());
     out.Png("Textures/particle_sparkle.png", Sparkle());
     out.Png("Textures/particle_flame.png", Flame());
