@@ -81,6 +81,24 @@ Buffer SoldStamp() {
     return Finish(b, 0.2f, 0.85f);
 }
 
+// An over-fired pot breaking: a dull crack, then shards of fired clay ringing briefly as they scatter,
+// thinning out as they settle.
+Buffer PotBreak() {
+    Rng rng(97);
+    Buffer b = Silence(1.0f);
+    AddTone(b, 0, 90, 0.002f, {{1, 1, 0.06f}, {2.4f, 0.4f, 0.03f}}, 0.9f, 0.6f, 0.08f);
+    AddNoiseBurst(b, 0, 0.0008f, 0.03f, 300, 5000, 0.9f, rng);
+    for (int i = 0; i < 34; ++i) {
+        float at = 0.01f + 0.55f * std::pow(rng.Uniform(), 1.8f);  // most pieces early
+        float level = rng.Range(0.15f, 0.5f) * (1.0f - at);
+        AddTone(b, at, rng.Range(1800.0f, 5200.0f), 0.0005f,
+                {{1, 1, rng.Range(0.008f, 0.03f)}, {1.52f, 0.4f, 0.01f}}, level);
+        AddNoiseBurst(b, at, 0.0003f, 0.002f, 2500, 10000, level * 0.6f, rng);
+    }
+    Room(b, 0.15f, 0.7f);
+    return Finish(b, 0.15f, 0.8f);
+}
+
 // Level won: a mallet arpeggio up to a bright chord with bells sprinkled on top.
 Buffer WinJingle() {
     Buffer b = Silence(2.3f);
@@ -187,6 +205,7 @@ void GenerateSounds(Output& out) {
     out.Wav("Sounds/pick.wav", Pick(), kRate);
     out.Wav("Sounds/snap.wav", Snap(), kRate);
     out.Wav("Sounds/wrong_drop.wav", WrongDrop(), kRate);
+    out.Wav("Sounds/pot_break.wav", PotBreak(), kRate);
     out.Wav("Sounds/coin_tick.wav", CoinTick(), kRate);
     out.Wav("Sounds/sold_stamp.wav", SoldStamp(), kRate);
     out.Wav("Sounds/win_jingle.wav", WinJingle(), kRate);

@@ -23,6 +23,7 @@ const Clip kClips[] = {
     {"pick", 0.1f, 0.35f, false},
     {"snap", 0.2f, 0.6f, false},
     {"wrong_drop", 0.3f, 0.8f, false},
+    {"pot_break", 0.5f, 1.5f, false},
     {"coin_tick", 0.1f, 0.4f, false},
     {"sold_stamp", 0.5f, 1.2f, false},
     {"win_jingle", 1.5f, 3.0f, false},
