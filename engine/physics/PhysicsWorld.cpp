@@ -58,7 +58,8 @@ void PhysicsWorld::Add(Collider* collider) {
     // Built at the next query or step, once the caller has set the collider up.
     ColliderBody& b = *collider->m_body;
     b.shapeDirty = b.shapeDirty || !b.body;
-    if (!b.shapeDirty) Link(*collider);
+    if (!b.shapeDirty)
+        Link(*collider);
 }
 
 void PhysicsWorld::Remove(Collider* collider) {
