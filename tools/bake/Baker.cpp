@@ -11,6 +11,7 @@
 #include "tools/bake/LevelBuilder.h"
 #include "tools/bake/Preview.h"
 #include "tools/bake/Recipe.h"
+#include "tools/bake/SharedMaterials.h"
 
 namespace bake {
 
@@ -75,6 +76,11 @@ int Bake(const BakeOptions& options) {
             std::printf("%s\n", o.line.c_str());
             std::fflush(stdout);
         }
+    }
+    if (!options.materials.empty()) {
+        const bool ok = WriteSharedMaterials(options.materials);
+        failures += ok ? 0 : 1;
+        std::printf("shared materials: %s\n", ok ? "CeramicSpray, CeramicLight" : "not written");
     }
     return failures == 0 ? 0 : 1;
 }

@@ -9,8 +9,9 @@ namespace bake {
 struct BakeOptions {
     std::filesystem::path recipes;
     std::filesystem::path out;
-    std::vector<std::string> only;  // template names; empty means all
-    bool preview = false;           // also write NAME_preview.png
+    std::vector<std::string> only;    // template names; empty means all
+    std::filesystem::path materials;  // when set, the shared materials go into this asset folder
+    bool preview = false;             // also write NAME_preview.png
     int jobs = 2;
 };
 

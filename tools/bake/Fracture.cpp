@@ -171,13 +171,13 @@ std::vector<Shard> Fracture::BuildShards() const {
 
 Mesh Fracture::BuildFinal() const {
     const Profile& p = m_shape.GetProfile();
-    const int na = 96, nbBottom = 8, nbWall = 72, nbInner = 60;
+    const int na = 80, nbBottom = 6, nbWall = 64, nbInner = 40;
     const float foot = p.FootArc(), length = p.Length();
     // Positions use u = i / na except that the last column repeats the first, so the texture seam
     // shares its points exactly.
     auto uPos = [&](int i) { return i == na ? 0.0f : float(i) / na; };
     auto uTex = [&](int i) { return float(i) / na; };
-    auto sBottom = [&](int j) { return foot * float(j) / nbBottom; };
+    auto sBottom = [&](int j) { return j == nbBottom ? foot : foot * float(j) / nbBottom; };
     auto sWall = [&](int j) { return j == nbWall ? length : Lerp(foot, length, float(j) / nbWall); };
     auto sInner = [&](int j) { return j == nbInner ? length : length * float(j) / nbInner; };
 

@@ -1,10 +1,11 @@
 # Bakes the level templates into the build tree whenever a recipe or the baker changes.
 file(GLOB bake_recipes CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tools/bake/recipes/*.tag)
 set(bake_out ${CMAKE_BINARY_DIR}/assets/Levels)
-set(bake_stamp ${CMAKE_BINARY_DIR}/tools/bake/levels.stamp)
+set(bake_stamp ${CMAKE_CURRENT_BINARY_DIR}/bake-levels.stamp)
 add_custom_command(
   OUTPUT ${bake_stamp}
   COMMAND potwise-bake --out ${bake_out} --recipes ${CMAKE_SOURCE_DIR}/tools/bake/recipes
+          --materials ${CMAKE_BINARY_DIR}/assets
   COMMAND ${CMAKE_COMMAND} -E touch ${bake_stamp}
   DEPENDS potwise-bake ${bake_recipes}
   COMMENT "Baking level templates into ${bake_out}"
