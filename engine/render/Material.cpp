@@ -132,10 +132,11 @@ void Material::Bind(Shader& shader, Texture* mainTexture) const {
             texture = mainTexture;
         if (!texture)
             texture = GetGlobalTexture(sampler).get();
+        // The unit first: making a texture binds it on the active unit.
+        glActiveTexture(GL_TEXTURE0 + unit);
         unsigned handle = texture ? texture->GlHandle() : 0;
         if (!handle)
             handle = DefaultTexture(sampler)->GlHandle();
-        glActiveTexture(GL_TEXTURE0 + unit);
         glBindTexture(GL_TEXTURE_2D, handle);
         shader.SetInt(sampler, unit);
         shader.SetVec4(sampler + "_ST", Vec4(scale, offset));

@@ -47,18 +47,34 @@ void Upload(const std::vector<QuadVertex>& vertices) {
     glVertexAttrib3f(kAttribNormal, 0.0f, 0.0f, -1.0f);
 }
 
-void Draw(const std::vector<QuadVertex>& vertices) {
+void Draw(const std::vector<QuadVertex>& vertices, BlendMode blend) {
     Upload(vertices);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
-    glEnable(GL_BLEND);
-    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    ApplyBlend(blend);
     glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices.size()));
     glDisableVertexAttribArray(kAttribColor);
     glVertexAttrib4f(kAttribColor, 1.0f, 1.0f, 1.0f, 1.0f);
 }
 
 }  // namespace
+
+void ApplyBlend(BlendMode blend) {
+    switch (blend) {
+        case BlendMode::Opaque:
+            glDisable(GL_BLEND);
+            break;
+        case BlendMode::Transparent:
+            glEnable(GL_BLEND);
+            // The target's alpha keeps coverage: 1 stays 1 under any blend.
+            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+            break;
+        case BlendMode::Additive:
+            glEnable(GL_BLEND);
+            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
+            break;
+    }
+}
 
 Mat4 QuadDrawer::PixelProjection() {
     float w = static_cast<float>(RenderTarget::Width());
@@ -89,7 +105,7 @@ void QuadDrawer::DrawTriangles(const std::vector<QuadVertex>& vertices, Texture*
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, handle);
     shader->SetInt("_MainTex", 0);
-    Draw(vertices);
+    Draw(vertices, BlendMode::Transparent);
 }
 
 void QuadDrawer::DrawTriangles(const std::vector<QuadVertex>& vertices, Texture* texture,
@@ -105,7 +121,21 @@ void QuadDrawer::DrawTriangles(const std::vector<QuadVertex>& vertices, Texture*
     shader->SetMat4("u_model", Mat4(1.0f));
     shader->SetMat4("u_normalMatrix", Mat4(1.0f));
     material.Bind(*shader, texture);
-    Draw(vertices);
+    Draw(vertices, material.Blend());
+}
+
+void QuadDrawer::DrawInWorld(const std::vector<QuadVertex>& vertices, BlendMode blend) {
+    if (vertices.size() < 3 || !GraphicsDevice::IsReady())
+        return;
+    Upload(vertices);
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    ApplyBlend(blend);
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices.size()));
+    glDepthMask(GL_TRUE);
+    glDisableVertexAttribArray(kAttribColor);
+    glVertexAttrib4f(kAttribColor, 1.0f, 1.0f, 1.0f, 1.0f);
 }
 
 void QuadDrawer::AppendQuad(std::vector<QuadVertex>& batch, const Vec3 corners[4], const Rect& uv,

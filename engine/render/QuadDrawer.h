@@ -7,6 +7,7 @@
 
 namespace engine {
 
+enum class BlendMode;
 class Material;
 class Shader;
 class Texture;
@@ -38,11 +39,18 @@ class QuadDrawer {
     static void AppendQuad(std::vector<QuadVertex>& batch, const Vec3 corners[4], const Rect& uv,
                            const Vec4& color);
 
+    // Triangles in world space with the current program (its u_viewProjection set by the caller):
+    // depth-tested, not depth-written (particles).
+    static void DrawInWorld(const std::vector<QuadVertex>& vertices, BlendMode blend);
+
     // Pixel transform of the active target: origin bottom-left (default) or top-left with y down.
     static void SetTopLeftOrigin(bool topLeft);
     static bool TopLeftOrigin();
     // The orthographic projection pixel drawing uses for the active target.
     static Mat4 PixelProjection();
 };
+
+// Sets GL blending for a material blend mode (shared by every drawing path).
+void ApplyBlend(BlendMode blend);
 
 }  // namespace engine

@@ -12,6 +12,9 @@
 #include "engine/core/Log.h"
 #include "engine/render/GraphicsDevice.h"
 #include "engine/render/ImageFile.h"
+#include "engine/render/Light.h"
+#include "engine/render/Material.h"
+#include "engine/render/RenderPipeline.h"
 
 namespace rendertest {
 
@@ -26,9 +29,13 @@ class GLTest : public ::testing::Test {
         engine::Log::SetEchoToStderr(false);
         ASSERT_TRUE(engine::GraphicsDevice::InitHeadless(kWidth, kHeight)) << "no offscreen GL context";
         engine::Engine::Reset(1);
+        engine::RenderPipeline::Install();
+        engine::RenderSettings::Reset();
+        engine::Material::ClearGlobals();
     }
     void TearDown() override {
         engine::Engine::Reset(1);
+        engine::Material::ClearGlobals();
         engine::GraphicsDevice::Shutdown();
     }
 };

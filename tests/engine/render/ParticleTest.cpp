@@ -1,0 +1,121 @@
+#include <gtest/gtest.h>
+
+#include "RenderTestSupport.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/render/Camera.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/Texture.h"
+
+using namespace engine;
+using rendertest::At;
+using rendertest::GLTest;
+
+namespace {
+
+ParticleSystem* MakeBurst(GameObject* parent = nullptr) {
+    GameObject* o = parent ? parent->CreateChild("Puff") : GameObject::Create("Puff");
+    auto* p = o->AddComponent<ParticleSystem>();
+    p->m_playOnAwake = false;
+    p->m_looping = false;
+    p->m_duration = 0.2f;
+    p->m_rateOverTime = 0.0f;
+    p->m_bursts = {{0.0f, 30}};
+    p->m_startLifetime = {0.5f, 0.5f};
+    p->m_startSpeed = {0.5f, 1.0f};
+    p->m_startSize = {0.6f, 0.6f};
+    p->m_startColor = Vec4(1, 0.8f, 0.2f, 1);
+    p->m_startColorMax = p->m_startColor;
+    return p;
+}
+
+void RunFor(float seconds) {
+    for (float t = 0; t < seconds; t += 1.0f / 60.0f)
+        Engine::Step(1.0 / 60.0);
+}
+
+}  // namespace
+
+TEST_F(GLTest, ParticlesEmitShowAndDie) {
+    GameObject* cam = GameObject::Create("Camera");
+    cam->GetTransform()->SetPosition({0, 0, -4});
+    cam->AddComponent<Camera>()->m_backgroundColor = Vec4(0, 0, 0, 1);
+    ParticleSystem* puff = MakeBurst();
+    puff->SetTexture(std::make_shared<Texture2D>(4, 4, Color32{255, 255, 255, 255}));
+    EXPECT_FALSE(puff->IsPlaying());
+
+    puff->Play();
+    Engine::Step(1.0 / 60.0);
+    EXPECT_EQ(puff->ParticleCount(), 30);
+    EXPECT_TRUE(puff->IsPlaying());
+    auto pixels = GraphicsDevice::ReadPixels();
+    rendertest::SaveForInspection("particles", pixels, kWidth, kHeight);
+    auto c = At(pixels, kWidth, kHeight, kWidth / 2, kHeight / 2);
+    EXPECT_GT(c.r, 200) << c;
+    EXPECT_LT(c.b, 120) << c;
+
+    // The burst cycle ends (no more emission) while the particles still live, then they die.
+    RunFor(0.3f);
+    EXPECT_FALSE(puff->IsEmitting());
+    EXPECT_TRUE(puff->IsPlaying());
+    RunFor(0.3f);
+    EXPECT_EQ(puff->ParticleCount(), 0);
+    EXPECT_FALSE(puff->IsPlaying());
+    EXPECT_EQ(At(GraphicsDevice::ReadPixels(), kWidth, kHeight, kWidth / 2, kHeight / 2).r, 0);
+}
+
+TEST_F(GLTest, ParticleOverLifeGravityAndRate) {
+    ParticleSystem* p = MakeBurst();
+    p->m_bursts.clear();
+    p->m_looping = true;
+    p->m_rateOverTime = 60.0f;
+    p->m_startSpeed = {0, 0};
+    p->m_gravityModifier = 1.0f;
+    p->m_startLifetime = {5, 5};
+    p->Play();
+    RunFor(1.0f);
+    // About 60 a second; the first born has fallen about g t^2 / 2.
+    EXPECT_NEAR(p->ParticleCount(), 60, 2);
+    float lowest = 0.0f;
+    for (const auto& q : p->Particles())
+        lowest = std::min(lowest, p->WorldPosition(q).y);
+    EXPECT_NEAR(lowest, -0.5f * 9.81f, 0.3f);
+}
+
+TEST_F(GLTest, PlayStopAndClearReachTheChildren) {
+    ParticleSystem* parent = MakeBurst();
+    parent->m_looping = true;
+    ParticleSystem* child = MakeBurst(parent->GetGameObject());
+    child->m_looping = true;
+    parent->Play();
+    Engine::Step(1.0 / 60.0);
+    EXPECT_TRUE(child->IsEmitting());
+    EXPECT_GT(child->ParticleCount(), 0);
+
+    // Stop: emission ends at once, live particles finish.
+    parent->Stop();
+    EXPECT_FALSE(child->IsEmitting());
+    EXPECT_TRUE(child->IsPlaying());
+    parent->Clear();
+    EXPECT_FALSE(child->IsPlaying());
+    EXPECT_FALSE(parent->IsPlaying());
+
+    // Without children, only this one.
+    parent->Play(false);
+    EXPECT_TRUE(parent->IsEmitting());
+    EXPECT_FALSE(child->IsEmitting());
+}
+
+TEST_F(GLTest, SameSeedSameParticles) {
+    auto positions = [] {
+        Engine::Reset(1);
+        ParticleSystem* p = MakeBurst();
+        p->Play();
+        RunFor(0.1f);
+        std::vector<Vec3> out;
+        for (const auto& q : p->Particles())
+            out.push_back(q.position);
+        return out;
+    };
+    EXPECT_EQ(positions(), positions());
+}

@@ -1,0 +1,265 @@
+#include <gtest/gtest.h>
+
+#include "RenderTestSupport.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Graphics.h"
+#include "engine/render/Light.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Overlay.h"
+#include "engine/render/QuadDrawer.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/render/Texture.h"
+
+using namespace engine;
+using rendertest::At;
+using rendertest::GLTest;
+using rendertest::Luma;
+
+namespace {
+
+// A camera 5 m in front of the origin looking along +Z, on a black background.
+Camera* MakeCamera() {
+    GameObject* o = GameObject::Create("Camera");
+    o->GetTransform()->SetPosition({0, 0, -5});
+    auto* camera = o->AddComponent<Camera>();
+    camera->m_backgroundColor = Vec4(0, 0, 0, 1);
+    camera->m_fieldOfView = 40.0f;
+    camera->m_isMain = true;
+    return camera;
+}
+
+MeshRenderer* MakeObject(const char* name, std::shared_ptr<Mesh> mesh, std::shared_ptr<Material> material,
+                         const Vec3& position = Vec3(0.0f)) {
+    GameObject* o = GameObject::Create(name);
+    o->GetTransform()->SetPosition(position);
+    o->AddComponent<MeshFilter>()->m_mesh = std::move(mesh);
+    auto* r = o->AddComponent<MeshRenderer>();
+    r->SetSharedMaterial(std::move(material));
+    return r;
+}
+
+Light* MakeLight(LightType type, const Vec3& position, const Vec3& lookAt, const Vec4& color,
+                 float intensity) {
+    GameObject* o = GameObject::Create("Light");
+    o->GetTransform()->SetPosition(position);
+    o->GetTransform()->LookAt(lookAt);
+    auto* l = o->AddComponent<Light>();
+    l->m_type = type;
+    l->m_color = color;
+    l->m_intensity = intensity;
+    return l;
+}
+
+std::vector<uint8_t> Frame() {
+    Engine::Step(1.0 / 60.0);
+    return GraphicsDevice::ReadPixels();
+}
+
+// A texture split into a green left half and a blue right half.
+std::shared_ptr<Texture2D> HalfAndHalf() {
+    auto t = std::make_shared<Texture2D>(8, 8, Color32{0, 255, 0, 255});
+    for (int y = 0; y < 8; ++y)
+        for (int x = 4; x < 8; ++x)
+            t->SetPixel(x, y, {0, 0, 255, 255});
+    t->SetFilter(FilterMode::Point);
+    return t;
+}
+
+}  // namespace
+
+TEST_F(GLTest, LitSphereIsBrighterOnItsLightSide) {
+    MakeCamera();
+    RenderSettings::SetAmbientSkyColor(Vec4(0.1f, 0.1f, 0.1f, 1));
+    RenderSettings::SetAmbientGroundColor(Vec4(0.1f, 0.1f, 0.1f, 1));
+    // The key light comes from the right (+X) and shines towards -X.
+    MakeLight(LightType::Directional, {5, 0, 0}, {0, 0, 0}, Vec4(1), 1.0f);
+    MakeObject("Ball", Mesh::Sphere(1.0f), std::make_shared<Material>("Potwise/Lit"));
+
+    auto pixels = Frame();
+    rendertest::SaveForInspection("lit_sphere", pixels, kWidth, kHeight);
+    const int cx = kWidth / 2, cy = kHeight / 2;
+    const float right = Luma(At(pixels, kWidth, kHeight, cx + 15, cy));
+    const float left = Luma(At(pixels, kWidth, kHeight, cx - 15, cy));
+    EXPECT_GT(right, left + 60.0f) << "right " << right << " left " << left;
+    EXPECT_GT(left, 5.0f) << "the ambient term lights the dark side a little";
+    // The background stays clear.
+    EXPECT_EQ(Luma(At(pixels, kWidth, kHeight, 2, 2)), 0.0f);
+}
+
+TEST_F(GLTest, MaterialColourTextureAndOffsetShow) {
+    MakeCamera();
+    auto material = std::make_shared<Material>("Potwise/Unlit");
+    material->SetMainTexture(HalfAndHalf());
+    auto* quad = MakeObject("Quad", Mesh::Quad(3.0f), material);
+
+    auto pixels = Frame();
+    const int cx = kWidth / 2, cy = kHeight / 2;
+    EXPECT_EQ(At(pixels, kWidth, kHeight, cx - 10, cy).g, 255);
+    EXPECT_EQ(At(pixels, kWidth, kHeight, cx + 10, cy).b, 255);
+
+    // A red main colour tints; half a texture's width of offset swaps the halves.
+    Material& own = *quad->GetMaterial();
+    own.SetColor(Vec4(1, 0, 0, 1));
+    own.SetMainTexture(std::make_shared<Texture2D>(1, 1, Color32{255, 255, 255, 255}));
+    pixels = Frame();
+    EXPECT_EQ(At(pixels, kWidth, kHeight, cx, cy).r, 255);
+    EXPECT_EQ(At(pixels, kWidth, kHeight, cx, cy).g, 0);
+
+    own.SetColor(Vec4(1));
+    own.SetMainTexture(HalfAndHalf());
+    own.SetMainTextureOffset({0.5f, 0.0f});
+    pixels = Frame();
+    EXPECT_EQ(At(pixels, kWidth, kHeight, cx - 10, cy).b, 255);
+    EXPECT_EQ(At(pixels, kWidth, kHeight, cx + 10, cy).g, 255);
+    // The shared asset never changed.
+    EXPECT_EQ(material->Color(), Vec4(1));
+    EXPECT_EQ(material->MainTextureOffset(), Vec2(0.0f));
+}
+
+TEST_F(GLTest, PointAndSpotLightsTintOnlyWhatTheyReach) {
+    MakeCamera();
+    RenderSettings::SetAmbientSkyColor(Vec4(0, 0, 0, 1));
+    RenderSettings::SetAmbientGroundColor(Vec4(0, 0, 0, 1));
+    auto white = std::make_shared<Material>("Potwise/Lit");
+    // A wall facing the camera; a red point light close to its left part, a green spot aimed at
+    // its right part.
+    MakeObject("Wall", Mesh::Quad(4.0f), white, {0, 0, 0});
+    Light* point = MakeLight(LightType::Point, {-1, 0, -0.5f}, {-1, 0, 0}, Vec4(1, 0, 0, 1), 2.0f);
+    point->m_range = 1.5f;
+    Light* spot = MakeLight(LightType::Spot, {1, 0, -2}, {1, 0, 0}, Vec4(0, 1, 0, 1), 2.0f);
+    spot->m_spotAngle = 20.0f;
+    spot->m_range = 5.0f;
+
+    auto pixels = Frame();
+    rendertest::SaveForInspection("point_and_spot", pixels, kWidth, kHeight);
+    const int cx = kWidth / 2, cy = kHeight / 2;
+    const int dx =
+        static_cast<int>(kHeight / (2 * std::tan(glm::radians(20.0f)) * 5.0f));  // pixels per metre
+    auto leftSpot = At(pixels, kWidth, kHeight, cx - dx, cy);
+    auto rightSpot = At(pixels, kWidth, kHeight, cx + dx, cy);
+    auto top = At(pixels, kWidth, kHeight, cx + dx, cy + int(1.5f * dx));
+    EXPECT_GT(leftSpot.r, 100) << leftSpot;
+    EXPECT_LT(leftSpot.g, 10) << leftSpot;
+    EXPECT_GT(rightSpot.g, 100) << rightSpot;
+    EXPECT_LT(rightSpot.r, 10) << rightSpot;
+    EXPECT_LT(Luma(top), 10.0f) << "outside the spot's cone and the point's range " << top;
+
+    // Switched off, a light is gone.
+    spot->SetEnabled(false);
+    EXPECT_LT(At(Frame(), kWidth, kHeight, cx + dx, cy).g, 10);
+}
+
+TEST_F(GLTest, TransparentObjectsBlendOverOpaqueOnesWhateverTheOrder) {
+    MakeCamera();
+    auto glass = std::make_shared<Material>("Potwise/Unlit");
+    glass->SetColor(Vec4(0, 0, 1, 0.5f));
+    glass->SetBlend(BlendMode::Transparent);
+    auto red = std::make_shared<Material>("Potwise/Unlit");
+    red->SetColor(Vec4(1, 0, 0, 1));
+    // The transparent pane is made first and sits in front.
+    MakeObject("Pane", Mesh::Quad(2.0f), glass, {0, 0, -1});
+    MakeObject("Back", Mesh::Quad(4.0f), red, {0, 0, 1});
+
+    auto c = At(Frame(), kWidth, kHeight, kWidth / 2, kHeight / 2);
+    EXPECT_NEAR(c.r, 128, 3);
+    EXPECT_NEAR(c.b, 128, 3);
+}
+
+TEST_F(GLTest, CullingMaskAndInactiveObjectsHideRenderers) {
+    Camera* camera = MakeCamera();
+    auto red = std::make_shared<Material>("Potwise/Unlit");
+    red->SetColor(Vec4(1, 0, 0, 1));
+    MeshRenderer* r = MakeObject("Quad", Mesh::Quad(2.0f), red);
+    r->GetGameObject()->SetLayer(5);
+    EXPECT_EQ(At(Frame(), kWidth, kHeight, kWidth / 2, kHeight / 2).r, 255);
+    camera->m_cullingMask = ~(1u << 5);
+    EXPECT_EQ(At(Frame(), kWidth, kHeight, kWidth / 2, kHeight / 2).r, 0);
+    camera->m_cullingMask = 0xFFFFFFFFu;
+    r->GetGameObject()->SetActive(false);
+    EXPECT_EQ(At(Frame(), kWidth, kHeight, kWidth / 2, kHeight / 2).r, 0);
+}
+
+TEST_F(GLTest, CameraIntoRenderTextureReadsBack) {
+    Camera* camera = MakeCamera();
+    camera->m_targetTexture = std::make_shared<RenderTexture>(32, 32);
+    camera->m_backgroundColor = Vec4(0, 0, 1, 1);
+    auto red = std::make_shared<Material>("Potwise/Unlit");
+    red->SetColor(Vec4(1, 0, 0, 1));
+    MakeObject("Quad", Mesh::Quad(1.0f), red);
+    Frame();
+
+    // The screen saw nothing of it; the texture holds the picture.
+    EXPECT_EQ(At(GraphicsDevice::ReadPixels(), kWidth, kHeight, kWidth / 2, kHeight / 2).r, 0);
+    RenderTarget::SetActive(camera->m_targetTexture.get());
+    Texture2D copy(32, 32);
+    ASSERT_TRUE(copy.ReadPixels(0, 0, 32, 32));
+    RenderTarget::SetActive(nullptr);
+    EXPECT_EQ(copy.GetPixel(16, 16), (Color32{255, 0, 0, 255}));
+    EXPECT_EQ(copy.GetPixel(1, 1), (Color32{0, 0, 255, 255}));
+}
+
+namespace {
+
+struct Swatch : OverlayBehaviour {
+    Vec4 m_color{1.0f};
+    void OnOverlay() override { Graphics::DrawTexture(Rect(0, 0, 20, 20), nullptr, nullptr, m_color); }
+};
+
+}  // namespace
+
+TEST_F(GLTest, OverlayLowerDepthDrawsOverHigherDepth) {
+    auto add = [](int depth, Vec4 color) {
+        auto* s = GameObject::Create("Swatch")->AddComponent<Swatch>();
+        s->m_overlayDepth = depth;
+        s->m_color = color;
+        return s;
+    };
+    add(0, Vec4(0, 1, 0, 1));   // on top
+    add(10, Vec4(1, 0, 0, 1));  // below, though switched on later
+    auto c = At(Frame(), kWidth, kHeight, 10, 10);
+    EXPECT_EQ(c.g, 255) << c;
+    EXPECT_EQ(c.r, 0) << c;
+}
+
+TEST_F(GLTest, StampMaterialDrawsIntoAPixelRectangleOfARenderTexture) {
+    // A white 64 x 64 surface; a round-ish stamp drawn at the top-left pixel transform.
+    auto surface = std::make_shared<Texture2D>(64, 64, Color32{255, 255, 255, 255});
+    RenderTexture target(64, 64), previous(64, 64);
+    Graphics::Blit(surface.get(), &target);
+    auto stamp = std::make_shared<Texture2D>(8, 8, Color32{0, 0, 0, 255});
+    Material stampMaterial("Potwise/Stamp");
+    // Stamp at x 20, y 10 from the top: rectangle (16, 6, 8, 8) in top-left pixels.
+    const Rect rect(16, 6, 8, 8);
+    Graphics::CopyTexture(&target, &previous);
+    stampMaterial.SetTexture("_MainTex", stamp);
+    stampMaterial.SetVector("_SourceTexCoords", {rect.x / 64, 1 - rect.y / 64 - rect.height / 64,
+                                                 rect.width / 64, rect.height / 64});
+    stampMaterial.SetTexture("_SurfaceTex", std::shared_ptr<Texture>(&previous, [](Texture*) {}));
+    RenderTarget::SetActive(&target);
+    QuadDrawer::SetTopLeftOrigin(true);
+    Graphics::DrawTexture(rect, stamp.get(), &stampMaterial);
+    QuadDrawer::SetTopLeftOrigin(false);
+    Texture2D back(64, 64);
+    back.ReadPixels(0, 0, 64, 64);
+    RenderTarget::SetActive(nullptr);
+
+    // Bottom-up texture rows: top-left y 10 is row 53.
+    EXPECT_EQ(back.GetPixel(20, 53), (Color32{0, 255, 255, 255}));
+    EXPECT_EQ(back.GetPixel(20, 40), (Color32{255, 255, 255, 255}));
+    EXPECT_EQ(back.GetPixel(40, 53), (Color32{255, 255, 255, 255}));
+}
+
+TEST_F(GLTest, RenderersReportWorldBoundsOfTheirMesh) {
+    MeshRenderer* r = MakeObject("Box", Mesh::Cube(2.0f), std::make_shared<Material>(), {1, 2, 3});
+    r->GetTransform()->SetLocalScale({1, 2, 1});
+    r->GetTransform()->SetEulerAngles({0, 45, 0});
+    Bounds b = r->WorldBounds();
+    EXPECT_NEAR(b.center.x, 1.0f, 1e-4f);
+    EXPECT_NEAR(b.center.y, 2.0f, 1e-4f);
+    EXPECT_NEAR(b.extents.x, std::sqrt(2.0f), 1e-4f);
+    EXPECT_NEAR(b.extents.y, 2.0f, 1e-4f);
+}
