@@ -8,6 +8,7 @@
 #include "engine/audio/AudioDevice.h"
 #include "engine/core/AssetPaths.h"
 #include "engine/core/Log.h"
+#include "engine/core/Resources.h"
 
 namespace engine {
 namespace {
@@ -16,6 +17,12 @@ std::map<std::string, std::shared_ptr<AudioClip>>& Cache() {
     static std::map<std::string, std::shared_ptr<AudioClip>> cache;
     return cache;
 }
+
+// Resources::Load<AudioClip>("Sounds/click") finds clips too.
+[[maybe_unused]] const bool kLoaderRegistered = [] {
+    Resources::RegisterLoader<AudioClip>([](const std::string& name) { return AudioClip::Load(name); });
+    return true;
+}();
 
 }  // namespace
 

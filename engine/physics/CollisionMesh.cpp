@@ -2,7 +2,12 @@
 
 #include <algorithm>
 
+#include "engine/render/Mesh.h"
+
 namespace engine {
+
+CollisionMesh::CollisionMesh(const Mesh& mesh)
+    : positions(mesh.Vertices()), indices(mesh.Triangles()), uvs(mesh.UVs()) {}
 
 bool CollisionMesh::IsValid() const {
     if (positions.empty() || indices.empty() || indices.size() % 3 != 0)

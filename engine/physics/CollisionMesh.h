@@ -7,9 +7,15 @@
 
 namespace engine {
 
+class Mesh;
+
 // The geometry a mesh collider is built from: vertex positions, a triangle list (three indices per
 // triangle) and, optionally, one texture coordinate per vertex.
 struct CollisionMesh {
+    CollisionMesh() = default;
+    // The positions, triangles and texture coordinates of a render mesh.
+    explicit CollisionMesh(const Mesh& mesh);
+
     std::vector<Vec3> positions;
     std::vector<uint32_t> indices;
     std::vector<Vec2> uvs;

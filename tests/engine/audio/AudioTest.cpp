@@ -19,6 +19,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/AssetPaths.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Resources.h"
 #include "tests/engine/core/CoreFixture.h"
 
 using namespace engine;
@@ -107,6 +108,7 @@ TEST_F(Audio, ClipsLoadByNameFromWavOrOgg) {
     EXPECT_EQ(click->SampleFrames(), 2205);
     EXPECT_NEAR(click->Length(), 0.1f, 1e-4f);
     EXPECT_EQ(AudioClip::Load("Sounds/click"), click);  // cached
+    EXPECT_EQ(Resources::Load<AudioClip>("Sounds/click"), click);
 
     auto music = AudioClip::Load("Sounds/music");
     ASSERT_NE(music, nullptr);

@@ -7,6 +7,7 @@
 
 #include "engine/physics/Physics.h"
 #include "engine/physics/SphereCollider.h"
+#include "engine/render/Mesh.h"
 #include "tests/engine/physics/PhysicsFixture.h"
 
 using namespace engine;
@@ -34,6 +35,20 @@ TEST_F(Queries, RayOntoCylinderSideReportsTriangleAndTextureCoordinate) {
     EXPECT_NEAR(hit.textureCoord.y, 0.25f, 1e-4f);
     EXPECT_NEAR(hit.distance, 2.0f * (5.0f - std::cos(float(M_PI) / segments)), 1e-3f);
     EXPECT_NEAR(glm::dot(hit.normal, -direction), 1.0f, 1e-3f);
+}
+
+TEST_F(Queries, RenderMeshBecomesAnExactCollider) {
+    // The render cylinder's u starts facing -Z and grows toward +X; v runs from bottom to top.
+    auto cylinder = Mesh::Cylinder(0.5f, 1.0f, 32);
+    MeshCollider* c = MakeMesh("cylinder", std::make_shared<CollisionMesh>(*cylinder), false, Vec3(0.0f));
+    float a = 2.0f * float(M_PI) * 5.5f / 32.0f;
+    Vec3 out(std::sin(a), 0.0f, -std::cos(a));
+    RaycastHit hit = Physics::Raycast(out * 3.0f + Vec3(0, 0.3f, 0), -out);
+    ASSERT_EQ(hit.collider, c);
+    EXPECT_NEAR(hit.textureCoord.x, 5.5f / 32.0f, 1e-4f);
+    EXPECT_NEAR(hit.textureCoord.y, 0.8f, 1e-4f);
+    // The caps are triangles too: straight down onto the top.
+    EXPECT_NEAR(Physics::Raycast(Vec3(0.1f, 2, 0), Vec3(0, -1, 0)).distance, 1.5f, 1e-4f);
 }
 
 TEST_F(Queries, MissesReportInfiniteDistanceAndNoCollider) {

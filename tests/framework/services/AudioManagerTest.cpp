@@ -24,13 +24,13 @@ TEST_F(AudioServices, TenSourcesUsedInTurnWhateverTheyPlay) {
 
     for (int i = 0; i < 11; ++i) {
         KRAudioManager::Play("s" + std::to_string(i));
-        ASSERT_EQ(m->sounds[size_t(i)].source, m->m_audioSources[size_t(i % 10)]) << i;
+        ASSERT_EQ(m->sounds[size_t(i)].source.Get(), m->m_audioSources[size_t(i % 10)].Get()) << i;
         EXPECT_TRUE(m->m_audioSources[size_t(i % 10)]->IsPlaying()) << i;
     }
     EXPECT_EQ(m->m_audioSourceIndex, 11);
     // The eleventh sound took over the first source and cut off what it played.
     EXPECT_EQ(m->m_audioSources[0]->Clip(), m->sounds[10].clip);
-    EXPECT_EQ(m->sounds[0].source, m->sounds[10].source);
+    EXPECT_EQ(m->sounds[0].source.Get(), m->sounds[10].source.Get());
 }
 
 TEST_F(AudioServices, RequestsThatFindNothingAreDropped) {
@@ -78,7 +78,7 @@ TEST_F(AudioServices, VolumeAndPitchScaleByFactorAndSpread) {
     EXPECT_EQ(silenced->Volume(), 0.0f);
     m->m_audioSourceIndex = 0;
     KRAudioManager::Play("plain");
-    EXPECT_EQ(m->sounds[2].source, silenced);
+    EXPECT_EQ(m->sounds[2].source.Get(), silenced);
     EXPECT_EQ(silenced->Clip(), m->sounds[1].clip);  // "plain" never got onto it
     EXPECT_EQ(silenced->Volume(), 0.0f);
 }
@@ -157,11 +157,11 @@ TEST_F(AudioServices, OneManagerPerRunKeptAcrossScenes) {
     auto* second = GameObject::Create("another")->AddComponent<KRAudioManager>();
     engine::Ref<KRAudioManager> secondRef(second);
     EXPECT_FALSE(secondRef);  // removed at once
-    EXPECT_EQ(KRAudioManager::instance, first);
+    EXPECT_EQ(KRAudioManager::instance.Get(), first);
 
     engine::SceneManager::LoadScene("Next");
     Frames(2);
-    ASSERT_EQ(KRAudioManager::instance, first);
+    ASSERT_EQ(KRAudioManager::instance.Get(), first);
     EXPECT_TRUE(first->GetGameObject()->IsKeptAcrossScenes());
     EXPECT_EQ(first->m_audioSources.size(), 10u);
 
