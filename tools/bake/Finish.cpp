@@ -193,7 +193,15 @@ Image MakeFinishImage(const Recipe& recipe, const Profile& profile) {
             motifs.push_back(m);
     }
     std::vector<Band> bands;
-    const float lo = 0.14f, hi = 0.88f;
+    // Friezes sit where the pot is wide; a narrow neck or foot only gets the plain bands.
+    float lo = 0.14f, hi = 0.88f;
+    float widest = 0;
+    for (int k = 0; k <= 100; ++k)
+        widest = std::max(widest, radiusAt(k / 100.0f));
+    while (hi - lo > 0.3f && radiusAt(hi) < 0.62f * widest)
+        hi -= 0.01f;
+    while (hi - lo > 0.3f && radiusAt(lo) < 0.62f * widest)
+        lo += 0.01f;
     const int n = int(motifs.size());
     for (int i = 0; i < n; ++i) {
         const float slot = (hi - lo) / float(n);

@@ -17,11 +17,6 @@ constexpr float kTwoPi = 6.28318530718f;
 constexpr float kWallTop = 480.0f / 512.0f;
 constexpr float kOtherRow = 498.0f / 512.0f;
 
-// Clay texture coordinates: the grain tiles a few times round the pot.
-glm::vec2 ClayUv(float u, float s, bool inner) {
-    return {u * 6.0f, s * 1.5f + (inner ? 0.37f : 0.0f)};
-}
-
 float Lerp(float a, float b, float t) {
     return a + (b - a) * t;
 }
@@ -34,6 +29,15 @@ float CircularOverlap(float a0, float a1, float b0, float b1) {
         best = std::max(best, hi - lo);
     }
     return best;
+}
+
+// Clay texture coordinates: the grain tiles about every 0.8 m of the pot's surface, so it keeps its
+// size on a narrow neck as on a wide belly.
+UvFn ClayUv(const Profile& profile) {
+    return [&profile](float u, float s, bool inner) {
+        const float around = u * 6.2831853f * std::max(0.05f, profile.At(s, 0).x);
+        return glm::vec2(around / 0.8f, s / 0.8f + (inner ? 0.37f : 0.0f));
+    };
 }
 
 }  // namespace
@@ -120,7 +124,7 @@ Mesh Fracture::BuildBase() const {
     spec.poleAtB0 = true;
     spec.wrapA = true;
     spec.map = [this](float a, float b) { return glm::vec2(a, b * RowSeam(0, a)); };
-    return BuildPiece(m_shape, spec, ClayUv);
+    return BuildPiece(m_shape, spec, ClayUv(m_shape.GetProfile()));
 }
 
 std::vector<Shard> Fracture::BuildShards() const {
@@ -141,7 +145,7 @@ std::vector<Shard> Fracture::BuildShards() const {
             s.row = r;
             s.col = c;
             s.uMid = spec.map(0.5f, 0.5f).x;
-            s.mesh = BuildPiece(m_shape, spec, ClayUv);
+            s.mesh = BuildPiece(m_shape, spec, ClayUv(m_shape.GetProfile()));
             s.centre = 0.5f * (s.mesh.Min() + s.mesh.Max());
             s.mesh.Translate(-s.centre);
             if (r > 0) {

@@ -7,9 +7,13 @@ namespace bake {
 
 namespace {
 
+// Loose shards lie a little smaller than their places, big ones more so, so the layout beside the
+// pot stays narrow enough for a portrait screen; a dragged shard grows to its place's size.
 constexpr float kLooseScale = 0.8f;
-constexpr float kGap = 0.35f;        // between stacked shards
-constexpr float kPotMargin = 0.55f;  // between the pot and a column
+constexpr float kLooseMinScale = 0.45f;
+constexpr float kLooseMaxExtent = 0.95f;  // widest side of a loose shard
+constexpr float kGap = 0.5f;              // between stacked shards
+constexpr float kPotMargin = 0.55f;       // between the pot and a column
 
 // Bounds of a shard turned by yaw (degrees, engine convention) and scaled.
 void TurnedExtent(const Mesh& mesh, float yawDegrees, float scale, glm::vec3& lo, glm::vec3& hi) {
@@ -50,8 +54,10 @@ std::vector<LoosePose> LayOutLoose(const std::vector<Shard>& shards, const std::
                 if (yaw < 0)
                     yaw += 360.0f;
                 poses[i].yawDegrees = yaw;
-                poses[i].scale = kLooseScale;
-                TurnedExtent(shards[i].mesh, yaw, kLooseScale, lo[k], hi[k]);
+                TurnedExtent(shards[i].mesh, yaw, 1.0f, lo[k], hi[k]);
+                const float extent = std::max(hi[k].x - lo[k].x, hi[k].y - lo[k].y);
+                poses[i].scale = std::clamp(kLooseMaxExtent / extent, kLooseMinScale, kLooseScale);
+                TurnedExtent(shards[i].mesh, yaw, poses[i].scale, lo[k], hi[k]);
                 stack += hi[k].y - lo[k].y + (k ? kGap : 0.0f);
                 width = std::max(width, hi[k].x - lo[k].x);
             }
