@@ -1,0 +1,52 @@
+#include "engine/ui/Sprite.h"
+
+#include "engine/core/AssetPaths.h"
+#include "engine/core/Resources.h"
+#include "engine/render/Texture.h"
+
+namespace engine::ui {
+
+Sprite::Sprite(std::shared_ptr<Texture2D> texture, const Rect& rect, const Vec4& border, std::string name)
+    : m_texture(std::move(texture)), m_rect(rect), m_border(border), m_name(std::move(name)) {}
+
+std::shared_ptr<Sprite> Sprite::FromTexture(std::shared_ptr<Texture2D> texture, const Vec4& border) {
+    if (!texture)
+        return nullptr;
+    Rect rect(0.0f, 0.0f, float(texture->Width()), float(texture->Height()));
+    std::string name = texture->Name();
+    return std::make_shared<Sprite>(std::move(texture), rect, border, name);
+}
+
+std::shared_ptr<Sprite> Sprite::Load(const std::string& path) {
+    static bool registered = false;
+    if (!registered) {
+        registered = true;
+        Resources::RegisterLoader<Sprite>([](const std::string& p) -> std::shared_ptr<Sprite> {
+            auto file = AssetPaths::Find(p + ".png");
+            if (!file)
+                return nullptr;
+            auto texture = Texture2D::LoadPNG(*file);
+            if (texture)
+                texture->SetName(p);
+            return FromTexture(texture);
+        });
+    }
+    return Resources::Load<Sprite>(path);
+}
+
+Vec2 Sprite::UvMin() const {
+    return Uv(Vec2(0.0f));
+}
+Vec2 Sprite::UvMax() const {
+    return Uv(Vec2(1.0f));
+}
+
+Vec2 Sprite::Uv(const Vec2& fraction) const {
+    if (!m_texture || m_texture->Width() <= 0 || m_texture->Height() <= 0)
+        return fraction;
+    Vec2 size(float(m_texture->Width()), float(m_texture->Height()));
+    Vec2 pixel = Vec2(m_rect.x, m_rect.y) + fraction * Vec2(m_rect.width, m_rect.height);
+    return pixel / size;
+}
+
+}  // namespace engine::ui

@@ -1,0 +1,179 @@
+// The event system with the default rectangle hit tester: which hit wins, and presses through the real
+// input path (queued pointer events and engine frames).
+
+#include <vector>
+
+#include "engine/core/Transform.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/EventTrigger.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/UIFactory.h"
+#include "tests/engine/ui/UiFixture.h"
+
+namespace {
+
+using namespace engine;
+using namespace engine::ui;
+using Type = InputEvent::Type;
+
+class HitTestTest : public uitest::UiTest {
+  protected:
+    void SetUp() override {
+        UiTest::SetUp();
+        GameObject::Create("EventSystem")->AddComponent<EventSystem>();
+        canvas = UIFactory::CreateCanvas("Canvas");
+    }
+
+    // The object of the best hit at a screen point, or none.
+    static GameObject* Best(Vec2 p) {
+        PointerEventData event;
+        event.position = p;
+        std::vector<RaycastResult> hits;
+        EventSystem::RaycastAll(event, hits);
+        return hits.empty() ? nullptr : hits.front().gameObject.Get();
+    }
+
+    Button* MakeButton(const std::string& name, Vec2 position, int* clicks) {
+        Button* b = UIFactory::CreateButton(canvas->GetGameObject(), name, Vec2(0.0f), position,
+                                            Vec2(200, 100), Vec4(0.2f, 0.6f, 0.9f, 1.0f));
+        b->OnClick().AddListener([clicks] { ++*clicks; });
+        return b;
+    }
+
+    Canvas* canvas = nullptr;
+};
+
+TEST_F(HitTestTest, TopmostGraphicThatTakesTouchesWins) {
+    GameObject* root = canvas->GetGameObject();
+    Image* back = UIFactory::CreateImage(root, "Back", Vec2(0.5f), Vec2(0.0f), Vec2(400, 400));
+    Image* front = UIFactory::CreateImage(root, "Front", Vec2(0.5f), Vec2(0.0f), Vec2(100, 100));
+    Vec2 centre(360, 640);
+    EXPECT_EQ(Best(centre), front->GetGameObject());
+    EXPECT_EQ(Best(centre + Vec2(120, 0)), back->GetGameObject());
+    EXPECT_EQ(Best(Vec2(10, 10)), nullptr);
+
+    // Not a touch target, or under a group that lets touches through: the one below gets it.
+    front->SetRaycastTarget(false);
+    EXPECT_EQ(Best(centre), back->GetGameObject());
+    front->SetRaycastTarget(true);
+    front->GetGameObject()->AddComponent<CanvasGroup>()->SetBlocksRaycasts(false);
+    EXPECT_EQ(Best(centre), back->GetGameObject());
+    // Inactive objects are not drawn and take nothing.
+    back->GetGameObject()->SetActive(false);
+    EXPECT_EQ(Best(centre), nullptr);
+}
+
+TEST_F(HitTestTest, HigherSortingOrderCanvasIsAskedFirst) {
+    Image* low =
+        UIFactory::CreateImage(canvas->GetGameObject(), "Low", Vec2(0.5f), Vec2(0.0f), Vec2(300, 300));
+    Canvas* popup = UIFactory::CreateCanvas("Popup", 10);
+    Image* high =
+        UIFactory::CreateImage(popup->GetGameObject(), "High", Vec2(0.5f), Vec2(0.0f), Vec2(100, 100));
+    EXPECT_EQ(Best(Vec2(360, 640)), high->GetGameObject());
+    popup->SetSortingOrder(-5);
+    EXPECT_EQ(Best(Vec2(360, 640)), low->GetGameObject());
+}
+
+TEST_F(HitTestTest, PointerOverUiOnlyWhereAGraphicTakesTouches) {
+    UIFactory::CreateImage(canvas->GetGameObject(), "Bar", Vec2(0.5f, 1.0f), Vec2(0, -50), Vec2(720, 100));
+    EXPECT_TRUE(EventSystem::IsPointerOverUI(Vec2(100, 1250)));
+    EXPECT_FALSE(EventSystem::IsPointerOverUI(Vec2(100, 600)));
+    EXPECT_FALSE(EventSystem::IsPointerOverUI(Vec2(100, 1300)));  // off the screen
+    Pointer(Type::PointerMove, 360, 1240);
+    Frames();
+    EXPECT_TRUE(EventSystem::Current()->IsPointerOverGameObject());
+}
+
+TEST_F(HitTestTest, ButtonClicksThroughTheInputPath) {
+    int clicks = 0;
+    Button* button = MakeButton("Play", Vec2(360, 640), &clicks);
+    Tap(360, 640);
+    EXPECT_EQ(clicks, 1);
+    // Press and release inside one frame count too.
+    Pointer(Type::PointerDown, 300, 600);
+    Pointer(Type::PointerUp, 300, 600);
+    Frames();
+    EXPECT_EQ(clicks, 2);
+    // Released away from the button: no click.
+    Pointer(Type::PointerDown, 360, 640);
+    Frames();
+    Pointer(Type::PointerUp, 360, 900);
+    Frames();
+    EXPECT_EQ(clicks, 2);
+    // Not interactable, directly or through a group: no click.
+    button->SetInteractable(false);
+    Tap(360, 640);
+    button->SetInteractable(true);
+    canvas->GetGameObject()->AddComponent<CanvasGroup>()->SetInteractable(false);
+    Tap(360, 640);
+    EXPECT_EQ(clicks, 2);
+}
+
+TEST_F(HitTestTest, PressIsVisibleWhileHeld) {
+    int clicks = 0;
+    Button* button = MakeButton("Play", Vec2(360, 640), &clicks);
+    Graphic* g = button->TargetGraphic();
+    Pointer(Type::PointerDown, 360, 640);
+    Frames();
+    EXPECT_TRUE(button->IsPressed());
+    EXPECT_EQ(g->Tint(), button->Colors().pressedColor);
+    EXPECT_LT(g->FeedbackScale(), 1.0f);
+    Pointer(Type::PointerUp, 360, 640);
+    Frames();
+    EXPECT_FALSE(button->IsPressed());
+    EXPECT_EQ(g->Tint(), button->Colors().normalColor);
+    EXPECT_EQ(g->FeedbackScale(), 1.0f);
+    button->SetInteractable(false);
+    EXPECT_EQ(g->Tint(), button->Colors().disabledColor);
+}
+
+TEST_F(HitTestTest, ClickHandlersCanAllBeRemoved) {
+    int clicks = 0;
+    Button* button = MakeButton("Play", Vec2(360, 640), &clicks);
+    int other = button->OnClick().AddListener([&] { clicks += 10; });
+    button->Press();
+    EXPECT_EQ(clicks, 11);
+    button->OnClick().RemoveListener(other);
+    button->Press();
+    EXPECT_EQ(clicks, 12);
+    button->OnClick().RemoveAllListeners();
+    Tap(360, 640);
+    EXPECT_EQ(clicks, 12);
+}
+
+TEST_F(HitTestTest, HandlerThatDestroysItsButtonEndsTheClickCleanly) {
+    int clicks = 0;
+    Button* button = MakeButton("Close", Vec2(360, 640), &clicks);
+    button->OnClick().AddListener([button] { GameObject::Destroy(button->GetGameObject()); });
+    button->OnClick().AddListener([&] { ++clicks; });  // still runs: destruction waits for the frame's end
+    Tap(360, 640);
+    EXPECT_EQ(clicks, 2);
+    Tap(360, 640);
+    EXPECT_EQ(clicks, 2);
+    EXPECT_EQ(Best(Vec2(360, 640)), nullptr);
+}
+
+TEST_F(HitTestTest, ChildGraphicPassesThePressToItsButton) {
+    int clicks = 0;
+    Button* button = MakeButton("Offer", Vec2(360, 640), &clicks);
+    // A caption or icon inside the button that takes touches itself.
+    UIFactory::CreateImage(button->GetGameObject(), "Icon", Vec2(0.5f), Vec2(0.0f), Vec2(40, 40));
+    Tap(360, 640);
+    EXPECT_EQ(clicks, 1);
+
+    // A touch area that is no button: handlers bound to pointer events.
+    Image* area = UIFactory::CreateImage(canvas->GetGameObject(), "Area", Vec2(0.5f, 0.0f), Vec2(0, 100),
+                                         Vec2(720, 200));
+    auto* trigger = area->GetGameObject()->AddComponent<EventTrigger>();
+    std::vector<std::string> seen;
+    trigger->OnPointerDownHandlers().push_back(
+        [&](PointerEventData& e) { seen.push_back("down " + std::to_string(int(e.position.x))); });
+    trigger->OnPointerUpHandlers().push_back([&](PointerEventData&) { seen.push_back("up"); });
+    Tap(100, 100);
+    EXPECT_EQ(seen, (std::vector<std::string>{"down 100", "up"}));
+}
+
+}  // namespace
