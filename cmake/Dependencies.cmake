@@ -22,9 +22,10 @@ pkg_check_modules(FFMPEG REQUIRED IMPORTED_TARGET libavformat libavcodec libswsc
 # Header-only pieces shipped by Debian: stb (images), tinygltf (glTF 2.0).
 find_path(STB_INCLUDE_DIR stb_image.h PATH_SUFFIXES stb REQUIRED)
 find_path(TINYGLTF_INCLUDE_DIR tiny_gltf.h REQUIRED)
+find_package(TinyGLTF REQUIRED)
 add_library(potwise_thirdparty INTERFACE)
 target_include_directories(potwise_thirdparty SYSTEM INTERFACE ${STB_INCLUDE_DIR} ${TINYGLTF_INCLUDE_DIR}
                            ${BULLET_INCLUDE_DIRS} ${OPENAL_INCLUDE_DIR})
-target_link_libraries(potwise_thirdparty INTERFACE ${BULLET_LIBRARIES} ${OPENAL_LIBRARY} SDL2::SDL2
+target_link_libraries(potwise_thirdparty INTERFACE TinyGLTF::TinyGLTF ${BULLET_LIBRARIES} ${OPENAL_LIBRARY} SDL2::SDL2
                       Freetype::Freetype CURL::libcurl PkgConfig::EPOXY PkgConfig::EGL PkgConfig::HARFBUZZ
                       PkgConfig::SNDFILE PkgConfig::FFMPEG)

@@ -20,6 +20,7 @@ struct ResourceState {
     std::map<Key, std::shared_ptr<void>> registered;
     std::map<std::type_index, std::function<std::shared_ptr<void>(const std::string&)>> loaders;
     std::map<std::string, std::function<void(GameObject&)>> prefabBuilders;
+    std::vector<std::function<std::shared_ptr<Prefab>(const std::string&)>> prefabSources;
     bool builtIns = false;
 };
 
@@ -91,6 +92,10 @@ std::function<Resources::Erased(const std::string&)>* Resources::LoaderFor(std::
 void Resources::RegisterPrefab(const std::string& path, std::function<void(GameObject& root)> builder) {
     State().prefabBuilders[path] = std::move(builder);
     State().cache.erase(Key{std::type_index(typeid(Prefab)), path});
+}
+
+void Resources::AddPrefabSource(std::function<std::shared_ptr<Prefab>(const std::string&)> source) {
+    State().prefabSources.push_back(std::move(source));
 }
 
 void Resources::ClearCache() {

@@ -49,6 +49,9 @@ class Resources {
     // Templates built by code: the builder fills the detached root it is given.
     static void RegisterPrefab(const std::string& path, std::function<void(GameObject& root)> builder);
 
+    // Further ways to find a template by path (files of a kind), tried in order after the builders.
+    static void AddPrefabSource(std::function<std::shared_ptr<Prefab>(const std::string& path)> source);
+
     // Forgets every cached asset (loaders and registrations stay).
     static void ClearCache();
 
