@@ -1,0 +1,175 @@
+// UI drawn on real GL (Mesa's software rasterizer, headless): fills, labels, rich-text sprites and
+// button feedback, checked by counting pixels of the frame.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Input.h"
+#include "engine/core/Log.h"
+#include "engine/render/GraphicsDevice.h"
+#include "engine/render/ImageFile.h"
+#include "engine/render/RenderPipeline.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/RichSpriteSheet.h"
+#include "engine/ui/UIFactory.h"
+
+namespace {
+
+using namespace engine;
+using namespace engine::ui;
+using engine::ui::Image;
+
+struct Px {
+    int r, g, b, a;
+};
+
+// A 360 x 640 frame: half the reference resolution, so the canvas scaler halves every size.
+class UiPixelTest : public ::testing::Test {
+  protected:
+    static constexpr int kW = 360;
+    static constexpr int kH = 640;
+
+    void SetUp() override {
+        Log::SetEchoToStderr(false);
+        ASSERT_TRUE(GraphicsDevice::InitHeadless(kW, kH)) << "no offscreen GL context";
+        Engine::Reset(1);
+        RenderPipeline::Install();
+        canvas = UIFactory::CreateCanvas("Canvas");
+    }
+    void TearDown() override {
+        Engine::Reset(1);
+        GraphicsDevice::Shutdown();
+    }
+
+    // Steps one frame and keeps its pixels (rows top-down) and a PNG for a look by eye.
+    void Render(const std::string& name) {
+        Engine::Step(1.0 / 60.0);
+        pixels = GraphicsDevice::ReadPixels();
+        std::filesystem::path dir = std::filesystem::path(POTWISE_BIN_DIR) / "render-test-images";
+        std::filesystem::create_directories(dir);
+        ImageFile::WritePNG(dir / ("ui_" + name + ".png"), pixels.data(), kW, kH, 4);
+    }
+    Px At(int x, int y) const {
+        const uint8_t* p = &pixels[(size_t(kH - 1 - y) * kW + x) * 4];
+        return {p[0], p[1], p[2], p[3]};
+    }
+    // Pixels in a screen rectangle (pixels from the bottom-left) that pass a test.
+    int Count(int x0, int y0, int x1, int y1, const std::function<bool(Px)>& test) const {
+        int n = 0;
+        for (int y = std::max(0, y0); y < std::min(kH, y1); ++y) {
+            for (int x = std::max(0, x0); x < std::min(kW, x1); ++x)
+                n += test(At(x, y)) ? 1 : 0;
+        }
+        return n;
+    }
+    static bool Bright(Px p) { return p.r > 128 && p.g > 128 && p.b > 128; }
+
+    Canvas* canvas = nullptr;
+    std::vector<uint8_t> pixels;
+};
+
+TEST_F(UiPixelTest, FilledImagesCoverTheirShareOfPixels) {
+    // 400 x 200 units = 200 x 100 pixels, centred; filled 40 % from the left.
+    Image* bar =
+        UIFactory::CreateImage(canvas->GetGameObject(), "Bar", Vec2(0.5f), Vec2(0, 200), Vec2(400, 200));
+    bar->SetType(Image::Type::Filled);
+    bar->SetFillAmount(0.4f);
+    // A square dial a quarter filled from the top, clockwise.
+    Image* dial =
+        UIFactory::CreateImage(canvas->GetGameObject(), "Dial", Vec2(0.5f), Vec2(0, -300), Vec2(200, 200));
+    dial->SetType(Image::Type::Filled);
+    dial->SetFillMethod(Image::FillMethod::Radial360);
+    dial->SetFillOrigin(2);
+    dial->SetFillAmount(0.25f);
+    Render("fill");
+
+    // Bar: pixels x 80..280, y 370..470.
+    int barLit = Count(80, 370, 280, 470, Bright);
+    EXPECT_NEAR(barLit / 20000.0, 0.4, 0.01);
+    EXPECT_EQ(Count(161, 370, 280, 470, Bright), 0);  // the unfilled part stays dark
+    EXPECT_TRUE(Bright(At(90, 420)));
+    // Dial: pixels x 130..230, y 120..220; the quarter from twelve to three o'clock.
+    int dialLit = Count(130, 120, 230, 220, Bright);
+    EXPECT_NEAR(dialLit / 10000.0, 0.25, 0.01);
+    EXPECT_TRUE(Bright(At(200, 200)));   // upper right
+    EXPECT_FALSE(Bright(At(160, 200)));  // upper left
+    EXPECT_FALSE(Bright(At(200, 140)));  // lower right
+    // Nothing else on the screen.
+    EXPECT_EQ(Count(0, 0, kW, kH, Bright), barLit + dialLit);
+}
+
+TEST_F(UiPixelTest, LabelPixelsAppearInsideItsRectangleOnly) {
+    Label* label = UIFactory::CreateLabel(canvas->GetGameObject(), "Title", Vec2(0.5f), Vec2(0, 300),
+                                          Vec2(600, 160), "Potwise 3D", 72.0f);
+    RichLabel* small =
+        UIFactory::CreateRichLabel(canvas->GetGameObject(), "Caption", Vec2(0.5f), Vec2(0, -100),
+                                   Vec2(600, 200), "<size=20>Level\n</size>12", 64.0f);
+    small->SetFontName(Fonts::kPlain);
+    Render("labels");
+
+    // Title: pixels x 30..330, y 430..510.
+    int titleInk = Count(30, 430, 330, 510, Bright);
+    EXPECT_GT(titleInk, 1500);
+    EXPECT_LT(titleInk, 300 * 80 / 2);
+    // Caption: pixels x 30..330, y 220..320, the small word line above the large number.
+    int upper = Count(30, 280, 330, 320, Bright);
+    int lower = Count(30, 220, 330, 280, Bright);
+    EXPECT_GT(upper, 20);
+    EXPECT_GT(lower, upper);
+    EXPECT_EQ(Count(0, 0, kW, kH, Bright), titleInk + upper + lower);
+    // Text follows its colour.
+    label->SetColor(Vec4(1, 0, 0, 1));
+    Render("labels_red");
+    EXPECT_EQ(Count(30, 430, 330, 510, Bright), 0);
+    EXPECT_GT(Count(30, 430, 330, 510, [](Px p) { return p.r > 128 && p.g < 60; }), 1500);
+}
+
+TEST_F(UiPixelTest, RichTextSpritesDrawFromTheSheet) {
+    RichLabel* price = UIFactory::CreateRichLabel(canvas->GetGameObject(), "Price", Vec2(0.5f), Vec2(0.0f),
+                                                  Vec2(600, 200), "120<sprite=0>", 96.0f);
+    price->SetColor(Vec4(1.0f));
+    Render("sprite");
+    const TextLayoutResult& layout = price->Layout();
+    ASSERT_EQ(layout.glyphs.size(), 4u);
+    const UIRect coin = layout.glyphs[3].rect;  // canvas units around the label's centre
+    // To pixels: the label's centre is the screen's centre, half scale.
+    auto px = [](float x, float y) { return Vec2(180 + x * 0.5f, 320 + y * 0.5f); };
+    Vec2 c0 = px(coin.min.x, coin.min.y), c1 = px(coin.max.x, coin.max.y);
+    auto gold = [](Px p) { return p.r > 180 && p.g > 110 && p.b < 110; };
+    int coinPixels = Count(int(c0.x), int(c0.y), int(c1.x), int(c1.y), gold);
+    EXPECT_GT(coinPixels, int((c1.x - c0.x) * (c1.y - c0.y) * 0.4f));
+    // The digits are white, not gold.
+    EXPECT_EQ(Count(0, 0, int(c0.x) - 1, kH, gold), 0);
+}
+
+TEST_F(UiPixelTest, HeldButtonLooksPressed) {
+    GameObject::Create("EventSystem")->AddComponent<EventSystem>();
+    Button* button = UIFactory::CreateButton(canvas->GetGameObject(), "Play", Vec2(0.5f), Vec2(0.0f),
+                                             Vec2(300, 120), Vec4(0.2f, 0.7f, 0.3f, 1.0f), "PLAY", 48.0f);
+    Render("button_up");
+    Px up = At(110, 300);  // inside the button, off the caption
+    int upArea = Count(0, 0, kW, kH, [](Px p) { return p.g > 60; });
+    InputEvent down;
+    down.type = InputEvent::Type::PointerDown;
+    down.x = 180;
+    down.y = 320;
+    Input::QueueEvent(down);
+    Render("button_down");
+    ASSERT_TRUE(button->IsPressed());
+    Px pressed = At(110, 300);
+    EXPECT_LT(pressed.g, up.g - 20) << "darker while held";
+    EXPECT_LT(Count(0, 0, kW, kH, [](Px p) { return p.g > 60; }), upArea) << "smaller while held";
+}
+
+}  // namespace
