@@ -86,7 +86,10 @@ int AddCopy(Template& t, const std::string& copy, int parent, const glm::vec3& a
     final.name = copy + "_Final";
     final.mesh = 1;
     final.components.push_back(Json{{"type", "ObjectFinal"}});
-    final.components.push_back(Json{{"type", "KRPaintTexOnTop"}});
+    // Only the assembled pot is sprayed. A painter publishes its layer as the global "_SprayTex" when
+    // it is created, so a second one on the loose copy would replace the layer the player paints.
+    if (!loose)
+        final.components.push_back(Json{{"type", "KRPaintTexOnTop"}});
     final.components.push_back(Collider(false));
     AddNode(t, std::move(final), id);
     return id;

@@ -196,7 +196,9 @@ TEST_F(BakedLevels, TemplateNamesItsCopiesAndColliders) {
             if (node.Component("ObjectFinal")) {
                 ASSERT_NE(collider, nullptr) << node.name;
                 EXPECT_FALSE(collider->at("m_convex").get<bool>()) << node.name;
-                EXPECT_NE(node.Component("KRPaintTexOnTop"), nullptr) << node.name;
+                // One painter per template, on the pot that is sprayed: each publishes the global layer.
+                const bool sprayed = t.nodes[node.parent].Component("PotteryObjectDrag") == nullptr;
+                EXPECT_EQ(node.Component("KRPaintTexOnTop") != nullptr, sprayed) << node.name;
             }
         }
         // Each copy is a whole pot: one base piece, one finished pot, the same number of shards.
