@@ -12,6 +12,10 @@ namespace {
 
 constexpr float kTwoPi = 6.28318530718f;
 
+// At least three shards round each row: a shard spanning half the pot would have a convex hull
+// reaching right across the inside, touching the pot even when taken a unit away from it.
+constexpr int kMinPerRow = 3;
+
 // Paint layer rows: the outer wall fills rows 0..479 (bottom to rim); the other surfaces (underside,
 // rim, inside) share one row band near the top of the image, away from the wall.
 constexpr float kWallTop = 480.0f / 512.0f;
@@ -67,9 +71,12 @@ Fracture::Fracture(const Recipe& recipe, const Revolve& shape) : m_shape(shape) 
     Rng rng(recipe.seed);
     const Profile& p = shape.GetProfile();
     const float wallLength = p.Length() - p.FootArc();
-    const float baseShare = recipe.family == "bowl" ? 0.2f : 0.13f;
-    m_baseTop = p.FootArc() + baseShare * wallLength;
-    const int rows = std::clamp(recipe.rows, 1, std::max(1, recipe.shards / 2));
+    // The base piece is the bottom and the lowest part of the wall: the whole pedestal of an urn, a
+    // deeper cup for a bowl.
+    const float baseHeight = recipe.family == "urn" ? 0.2f : recipe.family == "bowl" ? 0.24f : 0.12f;
+    m_baseTop = std::clamp(p.ArcAtHeight(baseHeight * p.Height()), p.FootArc() + 0.08f * wallLength,
+                           p.FootArc() + 0.3f * wallLength);
+    const int rows = std::clamp(recipe.rows, 1, std::max(1, recipe.shards / kMinPerRow));
     m_rowHeight = (p.Length() - m_baseTop) / float(rows);
 
     for (int k = 0; k < rows; ++k) {
@@ -78,7 +85,7 @@ Fracture::Fracture(const Recipe& recipe, const Revolve& shape) : m_shape(shape) 
     }
 
     // Shards per row: an even share, the rest to the widest rows.
-    m_rowCount.assign(rows, std::max(2, recipe.shards / rows));
+    m_rowCount.assign(rows, std::max(kMinPerRow, recipe.shards / rows));
     std::vector<int> order(rows);
     std::iota(order.begin(), order.end(), 0);
     auto rowRadius = [&](int r) { return p.At(m_baseTop + (float(r) + 0.5f) * m_rowHeight, 0).x; };

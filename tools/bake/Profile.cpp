@@ -135,6 +135,16 @@ int Profile::Segment(float s, float& f) const {
     return i;
 }
 
+float Profile::ArcAtHeight(float y) const {
+    for (size_t i = 1; i < m_points.size(); ++i) {
+        if (m_points[i].y >= y && m_points[i].y > m_points[i - 1].y) {
+            const float f = (y - m_points[i - 1].y) / (m_points[i].y - m_points[i - 1].y);
+            return m_length[i - 1] + std::clamp(f, 0.0f, 1.0f) * (m_length[i] - m_length[i - 1]);
+        }
+    }
+    return Length();
+}
+
 glm::vec2 Profile::Normal(float s) const {
     float f = 0;
     const int i = Segment(s, f);

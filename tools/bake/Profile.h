@@ -26,6 +26,8 @@ class Profile {
 
     // Point at arc length s and depth d (0 on the outer surface, 1 on the inner one).
     glm::vec2 At(float s, float d) const;
+    // Arc length where the outer wall first reaches height y (the rim when it never does).
+    float ArcAtHeight(float y) const;
     // Outward unit normal of the outer line at s.
     glm::vec2 Normal(float s) const;
 

@@ -85,15 +85,15 @@ std::optional<Recipe> LoadRecipe(const std::filesystem::path& file) {
         ReadFloat(root, "neck", 0.1f, 1.2f, r.neck, why) &&
         ReadFloat(root, "belly", 0.1f, 0.9f, r.belly, why) &&
         ReadFloat(root, "lip", 0.1f, 1.5f, r.lip, why) && ReadFloat(root, "wall", 0.02f, 0.3f, r.wall, why) &&
-        ReadInt(root, "shards", 2, 48, r.shards, why) && ReadInt(root, "rows", 1, 12, r.rows, why) &&
+        ReadInt(root, "shards", 3, 48, r.shards, why) && ReadInt(root, "rows", 1, 12, r.rows, why) &&
         ReadInt(root, "rowsPerGroup", 1, 12, r.rowsPerGroup, why) &&
         ReadInt(root, "seed", 0, 0x7fffffff, seed, why) && ReadColor(root, "clay", r.clay, why) &&
         ReadColor(root, "fired", r.fired, why);
     r.seed = uint32_t(seed);
     if (numbers && r.wall > 0.2f * r.radius)
         why = "wall is too thick for the radius (at most a fifth)";
-    if (numbers && r.rows * 2 > r.shards)
-        why = "every row needs at least two shards";
+    if (numbers && r.rows * 3 > r.shards)
+        why = "every row needs at least three shards";
 
     if (const KR::TagLine* pattern = root.GetTag("pattern")) {
         for (int i = 0; i < pattern->ArgCount(); ++i) {

@@ -399,7 +399,7 @@ TEST(Bake, RefusesBadRecipesByNameAndBakesTheRest) {
         {"Number", "Recipe\n{\n    height tall\n}\n", "height must be a number"},
         {"Range", "Recipe\n{\n    shards 400\n}\n", "shards must be a whole number"},
         {"Wall", "Recipe\n{\n    radius 0.5\n    wall 0.2\n}\n", "wall is too thick"},
-        {"Rows", "Recipe\n{\n    shards 6\n    rows 4\n}\n", "every row needs at least two shards"},
+        {"Rows", "Recipe\n{\n    shards 8\n    rows 3\n}\n", "every row needs at least three shards"},
         {"Motif", "Recipe\n{\n    pattern stripes\n}\n", "unknown pattern"},
         {"Colour", "Recipe\n{\n    clay red\n}\n", "clay must be a colour"},
     };
@@ -408,7 +408,7 @@ TEST(Bake, RefusesBadRecipesByNameAndBakesTheRest) {
     fs::create_directories(dir / "recipes");
     for (const Case& c : cases)
         std::ofstream(dir / "recipes" / (std::string(c.name) + ".tag")) << c.text;
-    std::ofstream(dir / "recipes" / "Good.tag") << "Recipe\n{\n    family bowl\n    shards 4\n}\n";
+    std::ofstream(dir / "recipes" / "Good.tag") << "Recipe\n{\n    family bowl\n    shards 6\n}\n";
 
     const BakerRun run =
         RunBaker(fmt::format("--out {} --recipes {}", (dir / "out").string(), (dir / "recipes").string()));

@@ -1,6 +1,6 @@
 Recipe
 {
-    // Level 1: a jar, 4 shards in 2 rows, Persian turquoise.
+    // Level 1: a jar, 6 shards in 2 rows, Persian turquoise.
     family jar
     height 1.94
     radius 0.89
@@ -9,7 +9,7 @@ Recipe
     belly 0.41
     lip 0.74
     wall 0.07
-    shards 4
+    shards 6
     rows 2
     rowsPerGroup 1
     seed 1037

@@ -1,6 +1,6 @@
 Recipe
 {
-    // Level 11: a jug, 9 shards in 2 rows, Persian turquoise.
+    // Level 11: a jug, 10 shards in 2 rows, Persian turquoise.
     family jug
     height 2.45
     radius 0.81
@@ -9,7 +9,7 @@ Recipe
     belly 0.34
     lip 0.6
     wall 0.07
-    shards 9
+    shards 10
     rows 2
     rowsPerGroup 1
     seed 1407

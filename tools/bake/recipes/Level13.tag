@@ -1,6 +1,6 @@
 Recipe
 {
-    // Level 13: an urn, 10 shards in 2 rows, sea foam and coral.
+    // Level 13: an urn, 11 shards in 3 rows, sea foam and coral.
     family urn
     height 2.53
     radius 0.88
@@ -9,8 +9,8 @@ Recipe
     belly 0.54
     lip 0.84
     wall 0.07
-    shards 10
-    rows 2
+    shards 11
+    rows 3
     rowsPerGroup 1
     seed 1481
     clay [0.78 0.64 0.48 1]

@@ -1,6 +1,6 @@
 Recipe
 {
-    // Level 15: a jar, 11 shards in 3 rows, rose and sage.
+    // Level 15: a jar, 12 shards in 3 rows, rose and sage.
     family jar
     height 2.14
     radius 0.89
@@ -9,7 +9,7 @@ Recipe
     belly 0.43
     lip 0.81
     wall 0.07
-    shards 11
+    shards 12
     rows 3
     rowsPerGroup 1
     seed 1555

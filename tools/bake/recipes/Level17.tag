@@ -1,6 +1,6 @@
 Recipe
 {
-    // Level 17: a bowl, 12 shards in 3 rows, Delft white and cobalt.
+    // Level 17: a bowl, 13 shards in 3 rows, Delft white and cobalt.
     family bowl
     height 1.25
     radius 1.07
@@ -9,7 +9,7 @@ Recipe
     belly 0.55
     lip 1.0
     wall 0.08
-    shards 12
+    shards 13
     rows 3
     rowsPerGroup 1
     seed 1629

@@ -1,6 +1,6 @@
 Recipe
 {
-    // Level 19: an amphora, 13 shards in 3 rows, terracotta and white slip.
+    // Level 19: an amphora, 14 shards in 4 rows, terracotta and white slip.
     family amphora
     height 2.78
     radius 0.77
@@ -9,8 +9,8 @@ Recipe
     belly 0.63
     lip 0.48
     wall 0.07
-    shards 13
-    rows 3
+    shards 14
+    rows 4
     rowsPerGroup 1
     seed 1703
     clay [0.66 0.38 0.28 1]

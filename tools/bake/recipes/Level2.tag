@@ -1,6 +1,6 @@
 Recipe
 {
-    // Level 2: a vase, 5 shards in 2 rows, cobalt night and gold.
+    // Level 2: a vase, 6 shards in 2 rows, cobalt night and gold.
     family vase
     height 2.54
     radius 0.83
@@ -9,7 +9,7 @@ Recipe
     belly 0.45
     lip 0.67
     wall 0.07
-    shards 5
+    shards 6
     rows 2
     rowsPerGroup 1
     seed 1074

@@ -1,6 +1,6 @@
 Recipe
 {
-    // Level 21: a bottle, 14 shards in 4 rows, Persian turquoise.
+    // Level 21: a bottle, 15 shards in 4 rows, Persian turquoise.
     family bottle
     height 2.62
     radius 0.79
@@ -9,7 +9,7 @@ Recipe
     belly 0.36
     lip 0.39
     wall 0.07
-    shards 14
+    shards 15
     rows 4
     rowsPerGroup 1
     seed 1777

@@ -1,6 +1,6 @@
 Recipe
 {
-    // Level 23: a vase, 15 shards in 4 rows, sea foam and coral.
+    // Level 23: a vase, 16 shards in 4 rows, sea foam and coral.
     family vase
     height 2.46
     radius 0.87
@@ -9,7 +9,7 @@ Recipe
     belly 0.38
     lip 0.57
     wall 0.07
-    shards 15
+    shards 16
     rows 4
     rowsPerGroup 1
     seed 1851

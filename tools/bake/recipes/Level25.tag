@@ -1,6 +1,6 @@
 Recipe
 {
-    // Level 25: a jug, 16 shards in 4 rows, rose and sage.
+    // Level 25: a jug, 17 shards in 4 rows, rose and sage.
     family jug
     height 2.4
     radius 0.85
@@ -9,7 +9,7 @@ Recipe
     belly 0.33
     lip 0.56
     wall 0.07
-    shards 16
+    shards 17
     rows 4
     rowsPerGroup 1
     seed 1925

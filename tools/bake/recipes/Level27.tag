@@ -1,6 +1,6 @@
 Recipe
 {
-    // Level 27: an urn, 17 shards in 4 rows, Delft white and cobalt.
+    // Level 27: an urn, 18 shards in 4 rows, Delft white and cobalt.
     family urn
     height 2.56
     radius 0.85
@@ -9,7 +9,7 @@ Recipe
     belly 0.54
     lip 0.87
     wall 0.07
-    shards 17
+    shards 18
     rows 4
     rowsPerGroup 1
     seed 1999

@@ -1,6 +1,6 @@
 Recipe
 {
-    // Level 29: a jar, 18 shards in 4 rows, terracotta and white slip.
+    // Level 29: a jar, 19 shards in 5 rows, terracotta and white slip.
     family jar
     height 1.97
     radius 0.93
@@ -9,8 +9,8 @@ Recipe
     belly 0.47
     lip 0.74
     wall 0.07
-    shards 18
-    rows 4
+    shards 19
+    rows 5
     rowsPerGroup 1
     seed 2073
     clay [0.78 0.64 0.48 1]

@@ -1,6 +1,6 @@
 Recipe
 {
-    // Level 3: a bowl, 5 shards in 2 rows, sea foam and coral.
+    // Level 3: a bowl, 6 shards in 2 rows, sea foam and coral.
     family bowl
     height 1.23
     radius 1.09
@@ -9,7 +9,7 @@ Recipe
     belly 0.51
     lip 1.0
     wall 0.08
-    shards 5
+    shards 6
     rows 2
     rowsPerGroup 1
     seed 1111

@@ -1,6 +1,6 @@
 Recipe
 {
-    // Level 31: a bowl, 19 shards in 4 rows, Persian turquoise.
+    // Level 31: a bowl, 20 shards in 4 rows, Persian turquoise.
     family bowl
     height 1.3
     radius 1.12
@@ -9,7 +9,7 @@ Recipe
     belly 0.55
     lip 1.0
     wall 0.08
-    shards 19
+    shards 20
     rows 4
     rowsPerGroup 1
     seed 2147

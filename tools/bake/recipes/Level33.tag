@@ -1,6 +1,6 @@
 Recipe
 {
-    // Level 33: an amphora, 20 shards in 5 rows, sea foam and coral.
+    // Level 33: an amphora, 21 shards in 5 rows, sea foam and coral.
     family amphora
     height 2.79
     radius 0.79
@@ -9,7 +9,7 @@ Recipe
     belly 0.64
     lip 0.55
     wall 0.07
-    shards 20
+    shards 21
     rows 5
     rowsPerGroup 1
     seed 2221

@@ -1,6 +1,6 @@
 Recipe
 {
-    // Level 35: a bottle, 21 shards in 5 rows, rose and sage.
+    // Level 35: a bottle, 22 shards in 6 rows, rose and sage.
     family bottle
     height 2.57
     radius 0.84
@@ -9,8 +9,8 @@ Recipe
     belly 0.32
     lip 0.37
     wall 0.07
-    shards 21
-    rows 5
+    shards 22
+    rows 6
     rowsPerGroup 1
     seed 2295
     clay [0.66 0.38 0.28 1]

@@ -1,6 +1,6 @@
 Recipe
 {
-    // Level 37: a vase, 22 shards in 6 rows, Delft white and cobalt.
+    // Level 37: a vase, 23 shards in 6 rows, Delft white and cobalt.
     family vase
     height 2.56
     radius 0.77
@@ -9,7 +9,7 @@ Recipe
     belly 0.39
     lip 0.69
     wall 0.07
-    shards 22
+    shards 23
     rows 6
     rowsPerGroup 1
     seed 2369

@@ -1,6 +1,6 @@
 Recipe
 {
-    // Level 39: a jug, 23 shards in 6 rows, terracotta and white slip.
+    // Level 39: a jug, 24 shards in 6 rows, terracotta and white slip.
     family jug
     height 2.22
     radius 0.82
@@ -9,7 +9,7 @@ Recipe
     belly 0.33
     lip 0.6
     wall 0.07
-    shards 23
+    shards 24
     rows 6
     rowsPerGroup 1
     seed 2443

@@ -1,6 +1,6 @@
 Recipe
 {
-    // Level 5: an amphora, 6 shards in 2 rows, rose and sage.
+    // Level 5: an amphora, 7 shards in 2 rows, rose and sage.
     family amphora
     height 2.84
     radius 0.85
@@ -9,7 +9,7 @@ Recipe
     belly 0.62
     lip 0.51
     wall 0.07
-    shards 6
+    shards 7
     rows 2
     rowsPerGroup 1
     seed 1185

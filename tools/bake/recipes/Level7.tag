@@ -1,6 +1,6 @@
 Recipe
 {
-    // Level 7: a bottle, 7 shards in 2 rows, Delft white and cobalt.
+    // Level 7: a bottle, 8 shards in 2 rows, Delft white and cobalt.
     family bottle
     height 2.51
     radius 0.82
@@ -9,7 +9,7 @@ Recipe
     belly 0.33
     lip 0.35
     wall 0.07
-    shards 7
+    shards 8
     rows 2
     rowsPerGroup 1
     seed 1259

@@ -1,6 +1,6 @@
 Recipe
 {
-    // Level 9: a vase, 8 shards in 2 rows, terracotta and white slip.
+    // Level 9: a vase, 9 shards in 2 rows, terracotta and white slip.
     family vase
     height 2.67
     radius 0.82
@@ -9,7 +9,7 @@ Recipe
     belly 0.4
     lip 0.57
     wall 0.07
-    shards 8
+    shards 9
     rows 2
     rowsPerGroup 1
     seed 1333
