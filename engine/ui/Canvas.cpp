@@ -112,7 +112,7 @@ void Canvas::FitToScreen() {
         return;
     RectTransform* rt = GetRectTransform();
     Transform* t = GetTransform();
-    Vec2 screen(float(Screen::Width()), float(Screen::Height()));
+    Vec2 screen{float(Screen::Width()), float(Screen::Height())};
     float scale = ScaleFactor();
     rt->SetAnchors(Vec2(0.0f), Vec2(0.0f));
     rt->SetSizeDelta(screen / scale);

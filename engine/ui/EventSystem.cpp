@@ -65,8 +65,8 @@ bool EventSystem::RaycastComparer(const RaycastResult& lhs, const RaycastResult&
 
 void EventSystem::RaycastAll(const PointerEventData& event, std::vector<RaycastResult>& results) {
     results.clear();
-    for (Canvas* canvas : std::vector<Canvas*>(Canvas::All()))
-        canvas->UpdateLayout();
+    // Layout, depths and the drawing order of canvases as they will be drawn this frame.
+    Canvas::UpdateAllForDrawing();
     // A hit tester may register or unregister others while it runs: walk a copy.
     std::vector<Ref<BaseRaycaster>> testers(BaseRaycaster::Registered().begin(),
                                             BaseRaycaster::Registered().end());

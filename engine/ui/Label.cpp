@@ -47,7 +47,7 @@ void Label::PopulateMesh(UIMesh& mesh) {
     Vec4 spriteColor(1.0f, 1.0f, 1.0f, color.a);
     const auto& atlas = font->Atlas();
     std::shared_ptr<RichSpriteSheet> sheet;
-    Vec2 atlasSize(float(atlas->Width()), float(atlas->Height()));
+    Vec2 atlasSize{float(atlas->Width()), float(atlas->Height())};
     for (const PlacedGlyph& g : layout.glyphs) {
         if (g.kind == TextElement::Kind::Sprite) {
             if (!sheet)

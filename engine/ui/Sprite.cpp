@@ -44,7 +44,7 @@ Vec2 Sprite::UvMax() const {
 Vec2 Sprite::Uv(const Vec2& fraction) const {
     if (!m_texture || m_texture->Width() <= 0 || m_texture->Height() <= 0)
         return fraction;
-    Vec2 size(float(m_texture->Width()), float(m_texture->Height()));
+    Vec2 size{float(m_texture->Width()), float(m_texture->Height())};
     Vec2 pixel = Vec2(m_rect.x, m_rect.y) + fraction * Vec2(m_rect.width, m_rect.height);
     return pixel / size;
 }

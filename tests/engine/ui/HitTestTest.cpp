@@ -75,6 +75,11 @@ TEST_F(HitTestTest, HigherSortingOrderCanvasIsAskedFirst) {
     EXPECT_EQ(Best(Vec2(360, 640)), high->GetGameObject());
     popup->SetSortingOrder(-5);
     EXPECT_EQ(Best(Vec2(360, 640)), low->GetGameObject());
+    // Equal sorting orders: the canvas drawn later (later in the hierarchy) is on top.
+    popup->SetSortingOrder(0);
+    EXPECT_EQ(Best(Vec2(360, 640)), high->GetGameObject());
+    popup->GetTransform()->SetAsFirstSibling();
+    EXPECT_EQ(Best(Vec2(360, 640)), low->GetGameObject());
 }
 
 TEST_F(HitTestTest, PointerOverUiOnlyWhereAGraphicTakesTouches) {
