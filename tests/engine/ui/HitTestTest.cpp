@@ -181,4 +181,32 @@ TEST_F(HitTestTest, ChildGraphicPassesThePressToItsButton) {
     EXPECT_EQ(seen, (std::vector<std::string>{"down 100", "up"}));
 }
 
+TEST_F(HitTestTest, GroupsFadeAndSwitchTheirSubtree) {
+    GameObject* panel =
+        UIFactory::CreateElement(canvas->GetGameObject(), "Panel", Vec2(0.5f), Vec2(0.0f), Vec2(400, 400))
+            ->GetGameObject();
+    int clicks = 0;
+    Button* button =
+        UIFactory::CreateButton(panel, "Ok", Vec2(0.5f), Vec2(0.0f), Vec2(200, 100), Vec4(1, 1, 1, 0.8f));
+    button->OnClick().AddListener([&] { ++clicks; });
+    auto* outer = canvas->GetGameObject()->AddComponent<CanvasGroup>();
+    auto* inner = panel->AddComponent<CanvasGroup>();
+    outer->SetAlpha(0.5f);
+    inner->SetAlpha(0.5f);
+    Graphic* g = button->TargetGraphic();
+    EXPECT_FLOAT_EQ(g->DrawColor().a, 0.8f * 0.25f);
+    inner->SetIgnoreParentGroups(true);
+    EXPECT_FLOAT_EQ(g->DrawColor().a, 0.8f * 0.5f);
+    inner->SetEnabled(false);  // a disabled group does nothing
+    EXPECT_FLOAT_EQ(g->DrawColor().a, 0.8f * 0.5f);
+    EXPECT_TRUE(button->IsInteractable());
+    outer->SetInteractable(false);
+    EXPECT_FALSE(button->IsInteractable());
+    // An enabled inner group that ignores its parents shields the button from the outer switch.
+    inner->SetEnabled(true);
+    EXPECT_TRUE(button->IsInteractable());
+    Tap(360, 640);
+    EXPECT_EQ(clicks, 1);
+}
+
 }  // namespace
