@@ -5,6 +5,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/render/GraphicsDevice.h"
+#include "engine/render/RenderAssets.h"
 #include "engine/render/RenderTexture.h"
 
 namespace engine {
@@ -35,6 +36,7 @@ void RenderPipeline::Install() {
     s.installed = true;
     Engine::AddHook(FramePhase::Render, [] { RenderFrame(); });
     GraphicsDevice::RegisterWithHeadlessBackend();
+    RenderAssets::RegisterLoaders();
     InstallBuiltInPasses();
 }
 

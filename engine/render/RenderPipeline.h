@@ -15,7 +15,8 @@ class RenderPipeline {
 
     // Hooks the pipeline into the frame loop (once; later calls do nothing), registers the built-in
     // passes of the renderer (scene, overlay, capture) and lets the headless backend make an
-    // offscreen context when a run asks for pixels.
+    // offscreen context when a run asks for pixels, and registers the texture and material loaders.
+    // Call it at start-up with or without graphics.
     static void Install();
     static bool IsInstalled();
 

@@ -1,10 +1,21 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine/core/AssetPaths.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Resources.h"
+#include "engine/render/ImageFile.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderAssets.h"
+#include "engine/render/Shader.h"
 #include "engine/render/Texture.h"
 
 using namespace engine;
@@ -127,4 +138,38 @@ TEST_F(MaterialState, TexturePixelsAndPngDecoding) {
     LogCapture log;
     EXPECT_EQ(Texture2D::FromPNGBytes({'n', 'o', 'p', 'e'}, "bad"), nullptr);
     EXPECT_TRUE(log.Contains("Texture bad refused"));
+}
+
+TEST_F(MaterialState, MaterialAssetsLoadFromTheAssetRoots) {
+    namespace fs = std::filesystem;
+    const fs::path root = fs::temp_directory_path() / ("potwise-materials-" + std::to_string(::getpid()));
+    fs::create_directories(root / "Textures");
+    const std::vector<uint8_t> red = {255, 0, 0, 255};
+    ASSERT_TRUE(ImageFile::WritePNG(root / "Textures" / "dot.png", red.data(), 1, 1, 4));
+    std::ofstream(root / "Glaze.material.json") << R"({"shader": "Potwise/Spray", "blend": "transparent",
+        "colors": {"_Color": [0.5, 0.25, 1, 1]}, "floats": {"_Glossiness": 0.4},
+        "vectors": {"_SourceTexCoords": [0, 0.5, 1, 0.5]},
+        "textures": {"_UnderTex": "Textures/dot", "_Illum": {"path": "Textures/dot", "offset": [0, 0.3]}}})";
+    std::ofstream(root / "Broken.material.json") << "{ not json";
+    AssetPaths::AddRootFront(root);
+    Resources::ClearCache();
+
+    auto m = RenderAssets::LoadMaterial("Glaze");
+    ASSERT_TRUE(m);
+    EXPECT_EQ(m->GetShader()->Name(), "Potwise/Spray");
+    EXPECT_EQ(m->Blend(), BlendMode::Transparent);
+    EXPECT_EQ(m->Color(), Vec4(0.5f, 0.25f, 1, 1));
+    EXPECT_FLOAT_EQ(m->GetFloat("_Glossiness"), 0.4f);
+    EXPECT_EQ(m->GetVector("_SourceTexCoords"), Vec4(0, 0.5f, 1, 0.5f));
+    ASSERT_TRUE(m->GetTexture("_UnderTex"));
+    EXPECT_EQ(std::static_pointer_cast<Texture2D>(m->GetTexture("_UnderTex"))->GetPixel(0, 0),
+              (Color32{255, 0, 0, 255}));
+    EXPECT_EQ(m->GetTextureOffset("_Illum"), Vec2(0, 0.3f));
+    EXPECT_EQ(RenderAssets::LoadMaterial("Glaze"), m) << "loaded once, then shared";
+
+    LogCapture log;
+    EXPECT_EQ(RenderAssets::LoadMaterial("Broken"), nullptr);
+    EXPECT_EQ(RenderAssets::LoadMaterial("Missing"), nullptr);
+    EXPECT_TRUE(log.Contains("Material Broken refused"));
+    fs::remove_all(root);
 }
