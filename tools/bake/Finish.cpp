@@ -234,7 +234,10 @@ Image MakeFinishImage(const Recipe& recipe, const Profile& profile) {
                     const float u = (x + (sx + 0.5f) / ss) / kSize;
                     const float v = (y + (sy + 0.5f) / ss) / kWallRows;
                     glm::vec4 c = pal[0];
-                    if (v < 0.06f || v > 0.965f || (v > 0.08f && v < 0.095f) || (v > 0.935f && v < 0.945f))
+                    if (v < 0.035f)
+                        c = recipe.fired;  // the foot is left unglazed: bare fired clay
+                    else if (v < 0.06f || v > 0.965f || (v > 0.08f && v < 0.095f) ||
+                             (v > 0.935f && v < 0.945f))
                         c = pal[1];
                     for (const Band& b : bands) {
                         if (v < b.v0 - 0.02f || v > b.v1 + 0.02f)
