@@ -20,6 +20,8 @@
 #include "engine/core/StateDump.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "engine/render/GraphicsDevice.h"
+#include "engine/render/RenderPipeline.h"
 #include "engine/store/KeyValueStore.h"
 
 namespace app {
@@ -87,6 +89,7 @@ int Run(const RunOptions& o) {
 
     // 2. Window or headless; pixels headless only when screenshots are asked for.
     bool headless = true;
+    engine::GraphicsDevice::RegisterWithHeadlessBackend();
     std::unique_ptr<engine::Backend> backend = ChooseBackend(o, headless);
     engine::BackendConfig config;
     config.headless = headless;
@@ -95,6 +98,8 @@ int Run(const RunOptions& o) {
         std::fprintf(stderr, "The %s backend could not start.\n", backend->Name().c_str());
         return 1;
     }
+    if (backend->HasGraphics())
+        engine::RenderPipeline::Install();
     engine::Backend* raw = backend.get();
     engine::Application::SetUrlOpener([raw](const std::string& url) { raw->OpenURL(url); });
 

@@ -3,7 +3,9 @@
 #include <cstdio>
 #include <thread>
 
+#include "engine/backend/SdlBackend.h"
 #include "engine/core/Application.h"
+#include "engine/render/Capture.h"
 
 namespace app {
 
@@ -32,7 +34,14 @@ void Screenshots::BeforeFrame(int frame) {
             ++m_failed;
             continue;
         }
-        ++m_failed;  // no capture path is linked in yet
+        engine::Capture::RequestPNG(file, [this](bool ok, const std::filesystem::path& path) {
+            if (ok) {
+                m_written.push_back(path.string());
+            } else {
+                std::fprintf(stderr, "Screenshot %s could not be written\n", path.string().c_str());
+                ++m_failed;
+            }
+        });
     }
 }
 

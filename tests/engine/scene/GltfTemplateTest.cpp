@@ -1,0 +1,193 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/Resources.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/MeshCollider.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/scene/AuthoredData.h"
+#include "engine/scene/GltfTemplate.h"
+#include "tests/engine/core/CoreFixture.h"
+#include "tests/engine/scene/GltfFixtures.h"
+
+using namespace engine;
+
+namespace {
+
+struct Tagged : Component {
+    int m_count = 0;
+    Ref<Transform> m_other;
+};
+
+const std::filesystem::path kLevels = std::filesystem::path(POTWISE_BIN_DIR) / ".." / "assets" / "Levels";
+
+std::shared_ptr<Prefab> FromJson(const nlohmann::json& g, std::string& error, bool lenient = false) {
+    return GltfTemplate::LoadFromMemory(g.dump(), "", error, GltfTemplate::Options{lenient});
+}
+
+}  // namespace
+
+class GltfTemplateTest : public enginetest::CoreTest {
+  protected:
+    void SetUp() override {
+        CoreTest::SetUp();
+        ComponentRegistry::Register<Tagged>("Tagged", [](Tagged& t, FieldReader& f) {
+            f.Int("m_count", t.m_count, true);
+            GameObject* other = nullptr;
+            if (f.Object("m_other", other) && other)
+                t.m_other = other->GetTransform();
+        });
+    }
+};
+
+TEST_F(GltfTemplateTest, MirrorsIntoOurSpaceOnce) {
+    std::string error;
+    auto prefab = FromJson(gltftest::OneTriangle(), error);
+    ASSERT_NE(prefab, nullptr) << error;
+    GameObject* tri = prefab->Root()->GetChild(0);
+    EXPECT_EQ(tri->Name(), "Tri");
+    EXPECT_EQ(tri->GetTransform()->LocalPosition(), Vec3(-1, 2, 3));
+    // A quarter turn about +Y in glTF is a quarter turn the other way here.
+    Vec3 forward = tri->GetTransform()->LocalRotation() * Vec3(0, 0, 1);
+    EXPECT_NEAR(forward.x, -1.0f, 1e-5f);
+    const Mesh* mesh = tri->GetComponent<MeshFilter>()->m_mesh.get();
+    ASSERT_NE(mesh, nullptr);
+    EXPECT_EQ(mesh->Vertices()[1], Vec3(-1, 0, 0));
+    EXPECT_EQ(mesh->Triangles(), (std::vector<uint32_t>{0, 2, 1}));
+    EXPECT_EQ(mesh->UVs()[0], Vec2(0, 1));
+    EXPECT_NE(tri->GetComponent<MeshRenderer>(), nullptr);
+}
+
+TEST_F(GltfTemplateTest, ComponentsComeFromExtrasWithReferencesByName) {
+    nlohmann::json extras = {{"components", {{{"type", "Tagged"}, {"m_count", 3}, {"m_other", "Tri"}}}}};
+    nlohmann::json triExtras = {{"components", {{{"type", "MeshCollider"}, {"m_convex", true}}}}};
+    std::string error;
+    auto prefab = FromJson(gltftest::OneTriangle(extras, triExtras), error);
+    ASSERT_NE(prefab, nullptr) << error;
+    auto* tagged = prefab->Root()->GetComponent<Tagged>();
+    ASSERT_NE(tagged, nullptr);
+    EXPECT_EQ(tagged->m_count, 3);
+    EXPECT_EQ(tagged->m_other.Get(), prefab->Root()->GetChild(0)->GetTransform());
+    auto* collider = prefab->Root()->GetChild(0)->GetComponent<MeshCollider>();
+    ASSERT_NE(collider, nullptr);
+    EXPECT_TRUE(collider->Convex());
+    EXPECT_EQ(collider->Mesh()->positions.size(), 3u);
+    // A clone's reference points inside the clone.
+    GameObject* copy = GameObject::Instantiate(prefab->Root());
+    EXPECT_EQ(copy->GetComponent<Tagged>()->m_other.Get(), copy->GetChild(0)->GetTransform());
+}
+
+TEST_F(GltfTemplateTest, DamagedTemplatesAreRefusedNamingTheNode) {
+    using Edit = std::function<void(nlohmann::json&)>;
+    struct Case {
+        const char* what;
+        Edit edit;
+        const char* error;
+    };
+    auto comps = [](nlohmann::json c) { return nlohmann::json{{"components", std::move(c)}}; };
+    const Case cases[] = {
+        {"unknown kind",
+         [&](auto& g) {
+             g["nodes"][0]["extras"] = comps({{{"type", "Teapot"}}});
+         },
+         "node 'Root': unknown component kind 'Teapot'"},
+        {"no type",
+         [&](auto& g) {
+             g["nodes"][1]["extras"] = comps({{{"m_count", 1}}});
+         },
+         "node 'Tri': a component entry has no type"},
+        {"missing field",
+         [&](auto& g) {
+             g["nodes"][0]["extras"] = comps({{{"type", "Tagged"}}});
+         },
+         "node 'Root': Tagged field 'm_count' is missing"},
+        {"bad field",
+         [&](auto& g) {
+             g["nodes"][0]["extras"] = comps({{{"type", "Tagged"}, {"m_count", "x"}}});
+         },
+         "field 'm_count' is not an integer"},
+        {"dangling reference",
+         [&](auto& g) {
+             g["nodes"][0]["extras"] = comps({{{"type", "Tagged"}, {"m_count", 1}, {"m_other", "Nope"}}});
+         },
+         "names no node of this template: 'Nope'"},
+        {"components not a list",
+         [&](auto& g) {
+             g["nodes"][0]["extras"] = {{"components", 5}};
+         },
+         "extras.components is not a list"},
+        {"short buffer", [](auto& g) { g["accessors"][0]["count"] = 300; },
+         "node 'Tri': POSITION reaches past"},
+        {"indices past their buffer", [](auto& g) { g["accessors"][2]["count"] = 4; },
+         "indices reaches past"},
+        {"index names no vertex",
+         [](auto& g) {
+             g["accessors"][0]["count"] = 2;
+             g["meshes"][0]["primitives"][0]["attributes"].erase("TEXCOORD_0");
+         },
+         "an index names no vertex"},
+        {"half a triangle", [](auto& g) { g["accessors"][2]["count"] = 2; }, "not a multiple of three"},
+        {"duplicate names", [](auto& g) { g["nodes"][1]["name"] = "Root"; }, "two nodes share this name"},
+        {"cycle", [](auto& g) { g["nodes"][1]["children"] = {1}; }, "appears twice"},
+        {"matrix pose",
+         [](auto& g) { g["nodes"][1]["matrix"] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}; },
+         "not as a matrix"},
+        {"nan pose",
+         [](auto& g) {
+             g["nodes"][1]["scale"] = {1, 2};
+         },
+         "scale needs 3 numbers"},
+        {"wrong type", [](auto& g) { g["accessors"][0]["type"] = "VEC2"; },
+         "POSITION has the wrong element type"},
+    };
+    for (const Case& c : cases) {
+        nlohmann::json g = gltftest::OneTriangle();
+        c.edit(g);
+        std::string error;
+        EXPECT_EQ(FromJson(g, error), nullptr) << c.what;
+        EXPECT_NE(error.find(c.error), std::string::npos) << c.what << ": " << error;
+    }
+    std::string error;
+    EXPECT_EQ(GltfTemplate::LoadFromMemory("{ not json", "", error), nullptr);
+    EXPECT_NE(error.find("not a readable glTF file"), std::string::npos) << error;
+    EXPECT_EQ(GltfTemplate::Load("/no/such/file.gltf", error), nullptr);
+}
+
+TEST_F(GltfTemplateTest, BakedLevelLoadsWithItsMeshesAndColliders) {
+    const auto file = kLevels / "Level1.gltf";
+    ASSERT_TRUE(std::filesystem::exists(file)) << "the build bakes the levels into " << kLevels;
+    std::string error;
+    EXPECT_EQ(GltfTemplate::Load(file, error), nullptr) << "the game's kinds are not registered here";
+    EXPECT_NE(error.find("unknown component kind"), std::string::npos) << error;
+
+    auto prefab = GltfTemplate::Load(file, error, GltfTemplate::Options{true});
+    ASSERT_NE(prefab, nullptr) << error;
+    GameObject* root = prefab->Root();
+    EXPECT_EQ(root->Name(), "Level1");
+    Transform* pot = root->GetTransform()->Find("Pot");
+    ASSERT_NE(pot, nullptr);
+    int shards = 0;
+    for (int i = 0; i < pot->ChildCount(); ++i) {
+        GameObject* child = pot->GetChild(i)->GetGameObject();
+        auto* filter = child->GetComponent<MeshFilter>();
+        ASSERT_NE(filter, nullptr) << child->Name();
+        EXPECT_GT(filter->m_mesh->TriangleCount(), 10) << child->Name();
+        auto* collider = child->GetComponent<MeshCollider>();
+        ASSERT_NE(collider, nullptr) << child->Name();
+        if (child->Name().find("_Part_") != std::string::npos) {
+            ++shards;
+            EXPECT_TRUE(collider->Convex());
+            bool found = false;
+            for (auto* data : child->GetComponents<AuthoredData>()) {
+                if (data->m_type == "ObjectPart")
+                    found = data->m_fields.contains("m_index");
+            }
+            EXPECT_TRUE(found) << child->Name();
+        }
+    }
+    EXPECT_GE(shards, 4);
+}
