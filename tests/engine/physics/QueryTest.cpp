@@ -162,6 +162,14 @@ TEST_F(Queries, PenetrationOfHullsAtGivenPoses) {
     EXPECT_FALSE(Physics::ComputePenetration(*a, Vec3(0.0f), turned, *b, Vec3(1.3f, 0, 0), identity));
     // The colliders themselves stayed where their transforms are.
     EXPECT_EQ(Physics::Raycast(Vec3(0, 60, 0), Vec3(0, -1, 0)).collider, a);
+
+    // A hull against exact triangles works either way round; two triangle meshes cannot be tested.
+    MeshCollider* shell = MakeMesh("shell", CubeMesh(), false, Vec3(0, 0, 50));
+    EXPECT_TRUE(Physics::ComputePenetration(*a, Vec3(0.0f), identity, *shell, Vec3(0.9f, 0, 0), identity));
+    EXPECT_TRUE(Physics::ComputePenetration(*shell, Vec3(0.9f, 0, 0), identity, *a, Vec3(0.0f), identity));
+    EXPECT_FALSE(Physics::ComputePenetration(*a, Vec3(0.0f), identity, *shell, Vec3(1.1f, 0, 0), identity));
+    EXPECT_FALSE(
+        Physics::ComputePenetration(*shell, Vec3(0.0f), identity, *shell, Vec3(0.5f, 0, 0), identity));
 }
 
 TEST_F(Queries, BoundsFollowScaleAndFindOverlaps) {
