@@ -15,6 +15,9 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
+constexpr float kBandCentre = 0.1f;
+constexpr float kBandWidth = 0.035f;  // standard deviation, in texture v
+
 bool Write(const std::filesystem::path& file, const std::string& bytes) {
     std::error_code ec;
     std::filesystem::create_directories(file.parent_path(), ec);
@@ -26,12 +29,13 @@ bool Write(const std::filesystem::path& file, const std::string& bytes) {
     return bool(out);
 }
 
-// A soft, warm band of light across the middle of a narrow strip (rows from the top).
+// A soft, warm band of light near the bottom of a narrow strip (image rows run from the top; the
+// band's centre sits at texture v = 0.1). The strip's ends are black.
 Image LightBand() {
     Image im{4, 256, std::vector<uint8_t>(4 * 256 * 4)};
     for (int y = 0; y < im.height; ++y) {
-        const float t = (y + 0.5f) / im.height - 0.5f;
-        const float k = std::exp(-t * t / (2 * 0.035f * 0.035f));
+        const float t = 1.0f - (y + 0.5f) / im.height - kBandCentre;
+        const float k = std::exp(-t * t / (2 * kBandWidth * kBandWidth));
         const uint8_t rgb[3] = {uint8_t(std::lround(255 * 0.95f * k)), uint8_t(std::lround(255 * 0.88f * k)),
                                 uint8_t(std::lround(255 * 0.70f * k))};
         for (int x = 0; x < im.width; ++x) {
@@ -51,7 +55,8 @@ bool WriteSharedMaterials(const std::filesystem::path& assetRoot) {
                      {"colors", Json{{"_Color", Json::array({1.0, 1.0, 1.0, 1.0})}}},
                      {"textures", Json{{"_Illum", Json{{"path", "Textures/CeramicLightBand"},
                                                        {"offset", Json::array({0.0, 0.0})},
-                                                       {"scale", Json::array({1.0, -0.5})}}}}}};
+                                                       {"scale", Json::array({1.0, -1.0})},
+                                                       {"wrap", "clamp"}}}}}};
     const std::vector<uint8_t> band = EncodePng(LightBand());
     return Write(assetRoot / "CeramicSpray.json", spray.dump(1, '\t') + "\n") &&
            Write(assetRoot / "CeramicLight.json", light.dump(1, '\t') + "\n") &&

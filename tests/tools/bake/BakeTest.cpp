@@ -12,6 +12,7 @@
 #include <glm/gtc/matrix_access.hpp>
 
 #include "BakedTemplate.h"
+#include "engine/render/Texture.h"
 
 namespace fs = std::filesystem;
 using baketest::BakedTemplate;
@@ -425,6 +426,58 @@ TEST(Bake, RefusesBadRecipesByNameAndBakesTheRest) {
         fmt::format("--out {} --recipes {} --only Nowhere", (dir / "out").string(), kRecipes.string()));
     EXPECT_NE(unknown.exitCode, 0);
     EXPECT_NE(unknown.output.find("no recipe named Nowhere"), std::string::npos) << unknown.output;
+    fs::remove_all(dir);
+}
+
+}  // namespace
+
+namespace {
+
+// The reveal moves the "_Illum" offset y from 0 to 1; the light band must rise over the pot.
+TEST(Bake, SharedMaterialsSprayAndSweepALightBandUp) {
+    const fs::path dir = fs::temp_directory_path() / fmt::format("bake-mat-{}", ::getpid());
+    fs::remove_all(dir);
+    const BakerRun run =
+        RunBaker(fmt::format("--out {} --recipes {} --only Level1 --materials {}", (dir / "out").string(),
+                             kRecipes.string(), (dir / "assets").string()));
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    const auto spray = nlohmann::json::parse(baketest::ReadBytes(dir / "assets/CeramicSpray.json"));
+    EXPECT_EQ(spray["shader"], "Potwise/Spray");
+    const auto light = nlohmann::json::parse(baketest::ReadBytes(dir / "assets/CeramicLight.json"));
+    EXPECT_EQ(light["shader"], "Potwise/Lit");
+    const auto& illum = light["textures"]["_Illum"];
+    const auto band =
+        engine::Texture2D::LoadPNG(dir / "assets" / (illum["path"].get<std::string>() + ".png"));
+    ASSERT_NE(band, nullptr);
+    const float scale = illum["scale"][1].get<float>();
+    const bool clamp = illum.value("wrap", "repeat") == "clamp";
+
+    // Brightest wall height (v in 0..0.94) and its brightness, for one offset.
+    auto brightest = [&](float offset) {
+        float bestV = 0, best = -1;
+        for (int k = 0; k <= 94; ++k) {
+            const float v = k / 100.0f;
+            float t = v * scale + offset;
+            t = clamp ? std::clamp(t, 0.0f, 1.0f) : t - std::floor(t);
+            const int y = std::clamp(int(t * band->Height()), 0, band->Height() - 1);
+            const float light = band->GetPixel(0, y).r / 255.0f;
+            if (light > best) {
+                best = light;
+                bestV = v;
+            }
+        }
+        return std::pair<float, float>(bestV, best);
+    };
+    EXPECT_LT(brightest(0.0f).second, 0.1f) << "lit before the reveal starts";
+    float previous = -1;
+    for (int step = 2; step <= 10; ++step) {
+        const float offset = step / 10.0f;
+        const auto [v, light] = brightest(offset);
+        EXPECT_GT(light, 0.8f) << "no band at offset " << offset;
+        EXPECT_GT(v, previous) << "the band does not rise at offset " << offset;
+        previous = v;
+    }
+    EXPECT_GE(previous, 0.85f) << "the band does not reach the rim";
     fs::remove_all(dir);
 }
 
