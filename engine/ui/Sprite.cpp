@@ -34,6 +34,13 @@ std::shared_ptr<Sprite> Sprite::Load(const std::string& path) {
     return Resources::Load<Sprite>(path);
 }
 
+std::shared_ptr<Sprite> Sprite::Load(const std::string& path, const Vec4& border) {
+    std::shared_ptr<Sprite> plain = Load(path);
+    if (!plain)
+        return nullptr;
+    return std::make_shared<Sprite>(plain->m_texture, plain->m_rect, border, plain->m_name);
+}
+
 Vec2 Sprite::UvMin() const {
     return Uv(Vec2(0.0f));
 }

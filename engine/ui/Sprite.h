@@ -24,6 +24,8 @@ class Sprite {
                                                const Vec4& border = Vec4(0.0f));
     // A PNG asset by path without extension ("Sprites/coin"); none when it is missing.
     static std::shared_ptr<Sprite> Load(const std::string& path);
+    // The same picture with a nine-slice border (left, bottom, right, top, pixels).
+    static std::shared_ptr<Sprite> Load(const std::string& path, const Vec4& border);
 
     const std::shared_ptr<Texture2D>& Texture() const { return m_texture; }
     const Rect& PixelRect() const { return m_rect; }

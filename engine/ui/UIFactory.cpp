@@ -4,6 +4,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/GraphicRaycaster.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
@@ -12,6 +13,10 @@
 namespace engine::ui {
 
 Canvas* UIFactory::CreateCanvas(const std::string& name, int sortingOrder, bool hitTester) {
+    // Touches need an event system; the first canvas of a scene brings one, as an editor would.
+    if (!EventSystem::Current() && !GameObject::FindObjectOfType<EventSystem>(true)) {
+        GameObject::Create("EventSystem")->AddComponent<EventSystem>();
+    }
     GameObject* object = GameObject::Create(name);
     object->AddComponent<RectTransform>();
     auto* canvas = object->AddComponent<Canvas>();

@@ -23,7 +23,8 @@ class Sprite;
 class UIFactory {
   public:
     // A root screen-overlay canvas scaled to the reference resolution, with the default hit tester
-    // (none when hitTester is false, for canvases whose touches another hit tester decides).
+    // (none when hitTester is false, for canvases whose touches another hit tester decides). An event
+    // system object is made too when the open scenes have none.
     static Canvas* CreateCanvas(const std::string& name, int sortingOrder = 0, bool hitTester = true);
     // A child element anchored at one point of its parent.
     static RectTransform* CreateElement(GameObject* parent, const std::string& name, const Vec2& anchor,

@@ -3,6 +3,7 @@
 
 #include <vector>
 
+#include "engine/core/SceneManager.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -207,6 +208,20 @@ TEST_F(HitTestTest, GroupsFadeAndSwitchTheirSubtree) {
     EXPECT_TRUE(button->IsInteractable());
     Tap(360, 640);
     EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(HitTestTest, CanvasesBringOneEventSystemWhenTheSceneHasNone) {
+    Engine::Reset(1);
+    SceneManager::Register("TwoCanvases", [](Scene&) {
+        UIFactory::CreateCanvas("Hud");
+        UIFactory::CreateCanvas("Popup", 5);
+    });
+    SceneManager::LoadScene("TwoCanvases");
+    Frames();
+    EXPECT_EQ(GameObject::FindObjectsOfType<EventSystem>().size(), 1u);
+    UIFactory::CreateCanvas("Later");
+    EXPECT_EQ(GameObject::FindObjectsOfType<EventSystem>().size(), 1u);
+    EXPECT_NE(EventSystem::Current(), nullptr);
 }
 
 }  // namespace

@@ -154,7 +154,6 @@ TEST_F(UiPixelTest, RichTextSpritesDrawFromTheSheet) {
 }
 
 TEST_F(UiPixelTest, HeldButtonLooksPressed) {
-    GameObject::Create("EventSystem")->AddComponent<EventSystem>();
     Button* button = UIFactory::CreateButton(canvas->GetGameObject(), "Play", Vec2(0.5f), Vec2(0.0f),
                                              Vec2(300, 120), Vec4(0.2f, 0.7f, 0.3f, 1.0f), "PLAY", 48.0f);
     Render("button_up");
