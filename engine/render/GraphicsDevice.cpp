@@ -10,12 +10,24 @@
 #include "engine/backend/HeadlessBackend.h"
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
+#include "engine/core/Settings.h"
 #include "engine/render/EglContext.h"
 
 namespace engine {
 namespace {
 
+// Samples per pixel asked for; the setting "renderSamples" (1, 2, 4 or 8) overrides it.
 constexpr int kWantedSamples = 4;
+
+int WantedSamples() {
+    const int asked = static_cast<int>(Settings::GetNumber("renderSamples", kWantedSamples));
+    for (int allowed : {1, 2, 4, 8}) {
+        if (asked == allowed)
+            return asked;
+    }
+    Log::System(LogLevel::Warning, fmt::format("Setting renderSamples = {} ignored: 1, 2, 4 or 8", asked));
+    return kWantedSamples;
+}
 
 struct FrameBuffers {
     GLuint drawFbo = 0;  // multisampled colour + depth (or the resolve image itself without MSAA)
@@ -82,7 +94,7 @@ bool MakeFrameBuffers(DeviceState& s) {
 
     GLint maxSamples = 0;
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
-    s.samples = maxSamples >= kWantedSamples ? kWantedSamples : 1;
+    s.samples = std::min(WantedSamples(), std::max(maxSamples, 1));
 
     glGenRenderbuffers(1, &fb.drawDepth);
     glBindRenderbuffer(GL_RENDERBUFFER, fb.drawDepth);
@@ -274,6 +286,11 @@ std::vector<uint8_t> GraphicsDevice::ReadPixels(int x, int y, int width, int hei
                          pixels.begin() + bottom * row);
     }
     return pixels;
+}
+
+void GraphicsDevice::Finish() {
+    if (State().ready)
+        glFinish();
 }
 
 void GraphicsDevice::Shutdown() {

@@ -6,9 +6,9 @@
 namespace engine {
 
 // The GL context and the frame's framebuffers. Every frame is drawn into our own framebuffer (4x
-// MSAA where the driver has it) and resolved into a plain RGBA8 image; read-back and screenshots
-// read that image, and with a window it is copied to the window before the swap. So a headless run
-// and a window give the same pixels.
+// MSAA where the driver has it; the setting "renderSamples" picks 1, 2, 4 or 8) and resolved into a plain
+// RGBA8 image; read-back and screenshots read that image, and with a window it is copied to the window before
+// the swap. So a headless run and a window give the same pixels.
 class GraphicsDevice {
   public:
     // An offscreen GL 3.3 core context (EGL surfaceless on Mesa) and a frame of w x h pixels.
@@ -22,7 +22,7 @@ class GraphicsDevice {
     static bool HasWindow();
     static int Width();
     static int Height();
-    // Samples per pixel of the frame (4, or 1 where multisampling is missing).
+    // Samples per pixel of the frame.
     static int Samples();
     static bool Resize(int width, int height);
 
@@ -38,6 +38,9 @@ class GraphicsDevice {
     static std::vector<uint8_t> ReadPixels(int x, int y, int width, int height);
     // The same rectangle with rows bottom-up (as textures keep them).
     static std::vector<uint8_t> ReadPixelsBottomUp(int x, int y, int width, int height);
+
+    // Waits until the GPU has finished every command so far (benchmarks time whole frames with it).
+    static void Finish();
 
     static void Shutdown();
 

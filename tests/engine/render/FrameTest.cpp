@@ -3,6 +3,7 @@
 #include "RenderTestSupport.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Input.h"
+#include "engine/core/Settings.h"
 #include "engine/render/QuadDrawer.h"
 #include "engine/render/RenderPipeline.h"
 #include "engine/render/RenderTexture.h"
@@ -141,4 +142,29 @@ TEST_F(GLTest, BadSizesAreRefused) {
     EXPECT_TRUE(GraphicsDevice::Resize(40, 50));
     EXPECT_EQ(GraphicsDevice::ReadPixels().size(), size_t(40) * 50 * 4);
     EXPECT_TRUE(log.Contains("ignored a resize"));
+}
+
+TEST_F(GLTest, EdgesAreAntialiasedWithFourSamplesAndHardWithOne) {
+    // A white triangle's slanted edge: with multisampling some pixels are partly covered.
+    auto partlyCovered = [] {
+        GraphicsDevice::BeginFrame();
+        std::vector<QuadVertex> triangle = {{{0, 0, 0}, {0, 0}, Vec4(1)},
+                                            {{kWidth, 0, 0}, {0, 0}, Vec4(1)},
+                                            {{0, kHeight * 0.77f, 0}, {0, 0}, Vec4(1)}};
+        QuadDrawer::DrawTriangles(triangle, nullptr);
+        GraphicsDevice::EndFrame();
+        auto pixels = GraphicsDevice::ReadPixels();
+        int partial = 0;
+        for (size_t i = 0; i < pixels.size(); i += 4)
+            partial += pixels[i] > 20 && pixels[i] < 235;
+        return partial;
+    };
+    EXPECT_EQ(GraphicsDevice::Samples(), 4);
+    EXPECT_GT(partlyCovered(), 40);
+
+    Settings::Override("renderSamples", "1");
+    ASSERT_TRUE(GraphicsDevice::InitHeadless(kWidth, kHeight));
+    Settings::ClearOverrides();
+    EXPECT_EQ(GraphicsDevice::Samples(), 1);
+    EXPECT_EQ(partlyCovered(), 0);
 }
