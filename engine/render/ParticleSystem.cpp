@@ -207,6 +207,25 @@ void ParticleSystem::Simulate(float dt) {
     }
 }
 
+const std::shared_ptr<Texture2D>& ParticleSystem::DefaultTexture() {
+    // A soft round dot: particles without a texture still read as puffs, not squares.
+    static const std::shared_ptr<Texture2D> dot = [] {
+        constexpr int kSize = 64;
+        auto t = std::make_shared<Texture2D>(kSize, kSize);
+        for (int y = 0; y < kSize; ++y) {
+            for (int x = 0; x < kSize; ++x) {
+                const float dx = (x + 0.5f) / kSize - 0.5f, dy = (y + 0.5f) / kSize - 0.5f;
+                const float edge = std::clamp(1.0f - std::sqrt(dx * dx + dy * dy) * 2.0f, 0.0f, 1.0f);
+                t->SetPixel(x, y, {255, 255, 255, static_cast<uint8_t>(std::lround(255.0f * edge * edge))});
+            }
+        }
+        t->SetName("Default-Particle");
+        t->SetWrap(WrapMode::Clamp);
+        return t;
+    }();
+    return dot;
+}
+
 Material& ParticleSystem::DrawMaterial() {
     if (!m_material) {
         m_material = std::make_shared<Material>("Potwise/Particle");

@@ -13,6 +13,7 @@ namespace engine {
 class Camera;
 class Material;
 class Texture;
+class Texture2D;
 
 enum class ParticleShape { Point, Sphere, Cone };
 enum class ParticleSpace { World, Local };
@@ -56,7 +57,8 @@ class ParticleSystem : public Component {
     float m_shapeRadius = 0.1f;
     float m_coneAngle = 25.0f;
     ParticleSpace m_simulationSpace = ParticleSpace::World;
-    // The look: a texture on the particle material (alpha blended by default).
+    // The look: a texture on the particle material (alpha blended by default, a soft dot without
+    // a texture).
     std::shared_ptr<Material> m_material;
     uint32_t m_randomSeed = 1;
 
@@ -87,7 +89,9 @@ class ParticleSystem : public Component {
     // Advances the system by dt seconds (the per-frame step calls it with the frame time).
     void Simulate(float dt);
 
-    // The material to draw with (a default particle material when none is set).
+    // The material to draw with (a default particle material when none is set); a material without
+    // a main texture draws the default soft dot.
+    static const std::shared_ptr<Texture2D>& DefaultTexture();
     Material& DrawMaterial();
     void SetTexture(std::shared_ptr<Texture> texture);
     // World position of a particle (local-space systems follow their object).

@@ -153,7 +153,7 @@ void DrawParticles(ParticleSystem& system, const Camera& camera) {
     if (!shader || !shader->Use())
         return;
     shader->SetMat4("u_viewProjection", camera.ViewProjection());
-    material.Bind(*shader);
+    material.Bind(*shader, material.MainTexture() ? nullptr : ParticleSystem::DefaultTexture().get());
     QuadDrawer::DrawInWorld(quads, material.Blend());
     ++DrawCalls();
 }
