@@ -29,7 +29,8 @@ class Graphic : public Component {
     // A colour multiplied in when drawing, for state feedback (buttons) without touching Color().
     const Vec4& Tint() const { return m_tint; }
     void SetTint(const Vec4& t) { m_tint = t; }
-    // A scale about the rectangle's centre applied when drawing only (press feedback).
+    // A scale about the rectangle's centre, for this graphic and the ones below it, applied when drawing
+    // only (press feedback).
     float FeedbackScale() const { return m_feedbackScale; }
     void SetFeedbackScale(float s) { m_feedbackScale = s; }
 

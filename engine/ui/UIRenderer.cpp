@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <set>
 
+#include <glm/gtc/matrix_transform.hpp>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
@@ -29,7 +31,28 @@ bool ToScreen(const Mat4& localToWorld, const Camera* camera, const Vec3& local,
         return true;
     }
     screen = camera->WorldToScreenPoint(world);
-    return screen.z > 0.0f;
+    bool inFront = screen.z > 0.0f;
+    screen.z = 0.0f;  // pixel drawing clips z to the unit range; UI needs no depth
+    return inFront;
+}
+
+// Press feedback of the graphic and of the graphics above it (a pressed button shrinks with its
+// caption): each scales what it holds about its rectangle's centre, in world space.
+Mat4 FeedbackMatrix(const Graphic& g) {
+    Mat4 feedback(1.0f);
+    for (GameObject* o = g.GetGameObject(); o; o = o->Parent()) {
+        Graphic* holder = o->GetComponent<Graphic>();
+        if (!holder || holder->FeedbackScale() == 1.0f)
+            continue;
+        RectTransform* rt = holder->GetRectTransform();
+        Vec2 centre = rt ? rt->Rect().Center() : Vec2(0.0f);
+        Vec3 worldCentre = holder->GetTransform()->TransformPoint(Vec3(centre, 0.0f));
+        Mat4 around = glm::translate(Mat4(1.0f), worldCentre) *
+                      glm::scale(Mat4(1.0f), Vec3(holder->FeedbackScale())) *
+                      glm::translate(Mat4(1.0f), -worldCentre);
+        feedback = around * feedback;
+    }
+    return feedback;
 }
 
 void AppendGraphic(Graphic& g, const Camera* camera, UIMesh& mesh, std::vector<UIDrawCall>& calls) {
@@ -37,10 +60,7 @@ void AppendGraphic(Graphic& g, const Camera* camera, UIMesh& mesh, std::vector<U
     g.PopulateMesh(mesh);
     if (mesh.Empty())
         return;
-    Mat4 localToWorld = g.GetTransform()->LocalToWorldMatrix();
-    RectTransform* rt = g.GetRectTransform();
-    Vec2 centre = rt ? rt->Rect().Center() : Vec2(0.0f);
-    float scale = g.FeedbackScale();
+    Mat4 localToWorld = FeedbackMatrix(g) * g.GetTransform()->LocalToWorldMatrix();
     for (const UIBatch& batch : mesh.Batches()) {
         if (calls.empty() || calls.back().texture != batch.texture)
             calls.push_back(UIDrawCall{batch.texture, {}});
@@ -50,10 +70,7 @@ void AppendGraphic(Graphic& g, const Camera* camera, UIMesh& mesh, std::vector<U
             bool visible = true;
             for (int k = 0; k < 3; ++k) {
                 const UIVertex& v = batch.vertices[batch.indices[i + k]];
-                Vec3 local = v.position;
-                if (scale != 1.0f)
-                    local = Vec3(centre + (Vec2(local) - centre) * scale, local.z);
-                visible = ToScreen(localToWorld, camera, local, tri[k].position) && visible;
+                visible = ToScreen(localToWorld, camera, v.position, tri[k].position) && visible;
                 tri[k].uv = v.uv;
                 tri[k].color = v.color;
             }

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -12,6 +13,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
+#include "engine/render/Camera.h"
 #include "engine/render/GraphicsDevice.h"
 #include "engine/render/ImageFile.h"
 #include "engine/render/RenderPipeline.h"
@@ -159,6 +161,20 @@ TEST_F(UiPixelTest, HeldButtonLooksPressed) {
     Render("button_up");
     Px up = At(110, 300);  // inside the button, off the caption
     int upArea = Count(0, 0, kW, kH, [](Px p) { return p.g > 60; });
+    auto captionWidth = [&] {
+        int left = kW, right = -1;
+        for (int y = 280; y < 360; ++y) {
+            for (int x = 0; x < kW; ++x) {
+                if (Bright(At(x, y))) {
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                }
+            }
+        }
+        return right - left;
+    };
+    int upCaption = captionWidth();
+    ASSERT_GT(upCaption, 30);
     InputEvent down;
     down.type = InputEvent::Type::PointerDown;
     down.x = 180;
@@ -169,6 +185,26 @@ TEST_F(UiPixelTest, HeldButtonLooksPressed) {
     Px pressed = At(110, 300);
     EXPECT_LT(pressed.g, up.g - 20) << "darker while held";
     EXPECT_LT(Count(0, 0, kW, kH, [](Px p) { return p.g > 60; }), upArea) << "smaller while held";
+    EXPECT_LT(captionWidth(), upCaption) << "the caption shrinks with its button";
+}
+
+TEST_F(UiPixelTest, CameraCanvasDrawsWhereItsCameraSeesIt) {
+    GameObject* eye = GameObject::Create("Camera");
+    auto* camera = eye->AddComponent<Camera>();
+    camera->m_clearFlags = CameraClearFlags::SolidColor;
+    camera->m_backgroundColor = Vec4(0, 0, 0, 1);
+    Canvas* world = UIFactory::CreateCanvas("CameraCanvas", 0);
+    world->SetRenderMode(RenderMode::ScreenSpaceCamera);
+    world->SetWorldCamera(camera);
+    world->SetPlaneDistance(5.0f);
+    // The upper-right quarter of the screen, in red.
+    UIFactory::CreateImage(world->GetGameObject(), "Quarter", Vec2(1.0f), Vec2(-180, -320), Vec2(360, 640),
+                           Vec4(1, 0, 0, 1));
+    Render("camera_canvas");
+    auto red = [](Px p) { return p.r > 200 && p.g < 40; };
+    EXPECT_GT(Count(181, 321, kW, kH, red), 179 * 319 * 0.98);
+    EXPECT_EQ(Count(0, 0, 178, kH, red), 0);
+    EXPECT_EQ(Count(0, 0, kW, 318, red), 0);
 }
 
 }  // namespace
