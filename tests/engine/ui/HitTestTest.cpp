@@ -10,7 +10,9 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/EventTrigger.h"
+#include "engine/ui/GraphicRaycaster.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/UIFactory.h"
 #include "tests/engine/ui/UiFixture.h"
 
@@ -222,6 +224,62 @@ TEST_F(HitTestTest, CanvasesBringOneEventSystemWhenTheSceneHasNone) {
     UIFactory::CreateCanvas("Later");
     EXPECT_EQ(GameObject::FindObjectsOfType<EventSystem>().size(), 1u);
     EXPECT_NE(EventSystem::Current(), nullptr);
+}
+
+TEST_F(HitTestTest, ClonedTemplateTakesTouchesWithItsOwnControls) {
+    // A pop-up template: a detached canvas with a button, cloned twice (as UI templates are).
+    std::unique_ptr<GameObject> popup = GameObject::CreateDetached("Popup");
+    popup->AddComponent<RectTransform>();
+    popup->AddComponent<Canvas>()->SetSortingOrder(3);
+    popup->AddComponent<GraphicRaycaster>();
+    Image* image = UIFactory::CreateImage(popup.get(), "Close", Vec2(0.5f), Vec2(0.0f), Vec2(200, 100));
+    auto* button = image->GetGameObject()->AddComponent<Button>();
+    button->SetTargetGraphic(image);
+
+    GameObject* first = GameObject::Instantiate(popup.get());
+    GameObject* second = GameObject::Instantiate(popup.get());
+    Button* firstButton = first->GetComponentInChildren<Button>();
+    Button* secondButton = second->GetComponentInChildren<Button>();
+    ASSERT_TRUE(firstButton && secondButton);
+    EXPECT_EQ(firstButton->TargetGraphic()->GetGameObject()->Parent(), first);
+    int firstClicks = 0, secondClicks = 0;
+    firstButton->OnClick().AddListener([&] { ++firstClicks; });
+    secondButton->OnClick().AddListener([&] { ++secondClicks; });
+    // Both pop-ups cover the same spot; the later one draws on top and takes the tap.
+    Tap(360, 640);
+    EXPECT_EQ(firstClicks, 0);
+    EXPECT_EQ(secondClicks, 1);
+    second->SetActive(false);
+    Tap(360, 640);
+    EXPECT_EQ(firstClicks, 1);
+    // The template itself never takes part.
+    EXPECT_EQ(image->GetCanvas(), nullptr);
+}
+
+TEST_F(HitTestTest, NestedCanvasKeepsItsOwnGraphicsAndOrder) {
+    Image* back =
+        UIFactory::CreateImage(canvas->GetGameObject(), "Back", Vec2(0.5f), Vec2(0.0f), Vec2(400, 400));
+    GameObject* inner =
+        UIFactory::CreateElement(canvas->GetGameObject(), "Inner", Vec2(0.5f), Vec2(0.0f), Vec2(400, 400))
+            ->GetGameObject();
+    auto* nested = inner->AddComponent<Canvas>();
+    inner->AddComponent<GraphicRaycaster>();
+    Image* badge = UIFactory::CreateImage(inner, "Badge", Vec2(0.5f), Vec2(0.0f), Vec2(100, 100));
+    Image* cover =
+        UIFactory::CreateImage(canvas->GetGameObject(), "Cover", Vec2(0.5f), Vec2(0.0f), Vec2(100, 100));
+    canvas->UpdateLayout();
+    nested->UpdateLayout();
+    EXPECT_EQ(badge->GetCanvas(), nested);
+    EXPECT_EQ(back->GetCanvas(), canvas);
+    EXPECT_EQ(badge->Depth(), 0);
+    EXPECT_EQ(cover->Depth(), 1);  // the nested canvas's graphics are not counted in its parent's order
+    EXPECT_EQ(nested->SortingOrder(), canvas->SortingOrder());
+    // Overriding the sorting order puts the nested canvas above its parent's graphics.
+    nested->SetOverrideSorting(true);
+    nested->SetSortingOrder(1);
+    EXPECT_EQ(Best(Vec2(360, 640)), badge->GetGameObject());
+    nested->SetSortingOrder(-1);
+    EXPECT_EQ(Best(Vec2(360, 640)), cover->GetGameObject());
 }
 
 }  // namespace
