@@ -127,14 +127,15 @@ Template BuildTemplate(const Recipe& recipe) {
     t.meshes.push_back({recipe.name + "_Base", fracture.BuildBase(), kMatClay});
     t.meshes.push_back({recipe.name + "_Final", fracture.BuildFinal(), kMatFinish});
 
-    // Groups from the bottom up, rowsPerGroup rows each; weights from the volume as the game measures it.
+    // Groups from the bottom up, rowsPerGroup rows each; weights from the volume as the game measures it
+    // on the loaded mesh, which is this mesh exactly.
     std::vector<ShardData> data(shards.size());
     std::vector<int> groups(shards.size());
     const int perGroup = std::max(1, recipe.rowsPerGroup);
     for (size_t i = 0; i < shards.size(); ++i) {
         data[i].group = groups[i] = shards[i].row / perGroup;
         const Mesh& m = shards[i].mesh;
-        data[i].weight = WeightOfVolume(VolumeOfMesh(m.positions, WrittenIndices(m)));
+        data[i].weight = WeightOfVolume(VolumeOfMesh(m.positions, m.indices));
         t.meshes.push_back({fmt::format("{}_Part_{:02d}", recipe.name, i), m, kMatClay});
     }
 

@@ -40,7 +40,6 @@ double WeightOfVolume(float volume);
 
 namespace bake {
 // The index list as written to glTF (each triangle's last two corners swapped: the writer mirrors X,
-// which would otherwise turn the faces inside out). The loader mirrors back and keeps this order, so
-// this is the list the game's volume sees.
+// which would otherwise turn the faces inside out). The loader mirrors back and swaps them back.
 std::vector<uint32_t> WrittenIndices(const Mesh& mesh);
 }  // namespace bake

@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <functional>
+#include <utility>
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -64,6 +65,8 @@ BakedTemplate LoadBaked(const std::filesystem::path& gltfFile) {
             p.x = -p.x;
         mesh.uvs = ReadAccessor<glm::vec2>(t.gltf, bin, prim["attributes"]["TEXCOORD_0"].get<int>());
         mesh.indices = ReadAccessor<uint32_t>(t.gltf, bin, prim["indices"].get<int>());
+        for (size_t i = 0; i + 2 < mesh.indices.size(); i += 3)
+            std::swap(mesh.indices[i + 1], mesh.indices[i + 2]);
         t.meshes.push_back(std::move(mesh));
     }
     const auto& nodes = t.gltf["nodes"];

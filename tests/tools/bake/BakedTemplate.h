@@ -1,6 +1,7 @@
 #pragma once
 
-// Reads a baked template back the way the game sees it: glTF mirrored into engine space.
+// Reads a baked template back the way the game's loader does: X mirrored back into engine space,
+// triangle corners swapped back, so meshes and weights compare with what the game measures.
 
 #include <cstdint>
 #include <filesystem>
@@ -19,7 +20,7 @@ namespace baketest {
 struct BakedMesh {
     std::vector<glm::vec3> positions;  // engine space
     std::vector<glm::vec2> uvs;        // as written (glTF, v down)
-    std::vector<uint32_t> indices;     // as written
+    std::vector<uint32_t> indices;     // as loaded: each triangle's last two corners swapped back
 };
 
 struct BakedNode {
