@@ -80,6 +80,20 @@ FontMetrics Font::Metrics(float size) const {
     return m;
 }
 
+float Font::Kerning(uint32_t left, uint32_t right, int pixelSize) {
+    if (!FT_HAS_KERNING(m_face))
+        return 0.0f;
+    FT_UInt a = FT_Get_Char_Index(m_face, left);
+    FT_UInt b = FT_Get_Char_Index(m_face, right);
+    if (a == 0 || b == 0)
+        return 0.0f;
+    FT_Set_Pixel_Sizes(m_face, 0, FT_UInt(std::clamp(pixelSize, 1, 512)));
+    FT_Vector delta{0, 0};
+    if (FT_Get_Kerning(m_face, a, b, FT_KERNING_DEFAULT, &delta) != 0)
+        return 0.0f;
+    return float(delta.x) / 64.0f;
+}
+
 const FontGlyph& Font::Glyph(uint32_t codepoint, int pixelSize) {
     pixelSize = std::clamp(pixelSize, 1, 512);
     uint64_t key = GlyphKey(codepoint, pixelSize);

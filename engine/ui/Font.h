@@ -47,6 +47,9 @@ class Font {
     // Rasterizes on first use. A codepoint the face lacks gives its missing-glyph box.
     const FontGlyph& Glyph(uint32_t codepoint, int pixelSize);
     FontMetrics Metrics(float size) const;
+    // The pair adjustment between two characters at a pixel size, in pixels (0 for faces without a
+    // kerning table).
+    float Kerning(uint32_t left, uint32_t right, int pixelSize);
 
     const std::shared_ptr<Texture2D>& Atlas() const { return m_atlas; }
     // Sends the atlas rows changed since the last call to the GPU.

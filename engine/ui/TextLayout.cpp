@@ -178,6 +178,14 @@ TextLayoutResult LayoutText(const std::vector<TextElement>& elements, Font& font
         bool space = e.kind == TextElement::Kind::Glyph && (e.codepoint == ' ' || e.codepoint == '\t');
         float advance = advanceOf(e);
         Line& line = lines.back();
+        // Pair kerning between neighbouring characters of one size.
+        if (!line.items.empty() && e.kind == TextElement::Kind::Glyph) {
+            const TextElement& before = elements[line.items.back().element];
+            if (before.kind == TextElement::Kind::Glyph && before.size == e.size) {
+                x += font.Kerning(before.codepoint, e.codepoint, PixelSizeFor(e.size, pixelScale)) /
+                     pixelScale;
+            }
+        }
         if (style.wrap && boxWidth > 0.0f && !space && !line.items.empty() &&
             x + advance > boxWidth + 1e-3f) {
             // Back to the last space with something before it; else break before this element.

@@ -187,4 +187,23 @@ TEST_F(RichTextTest, MalformedUtf8BecomesReplacementCharacters) {
     EXPECT_EQ(elements[3].codepoint, 0xFFFDu);
 }
 
+TEST_F(RichTextTest, KerningPullsPairsTogetherInFacesThatHaveIt) {
+    auto plain = Fonts::Get(Fonts::kPlain);
+    ASSERT_TRUE(plain) << "the plain font (fonts-dejavu-core) must be installed";
+    TextStyle style{48.0f, TextAnchor::UpperLeft, false, 1.0f};
+    auto layout = [&](const char* text) {
+        return LayoutText(ParseText(text, 48.0f, false), *plain, nullptr, Box(), style, 1.0f);
+    };
+    // "AV" sits tighter than the advance of "A" alone.
+    float kern = plain->Kerning('A', 'V', 48);
+    EXPECT_LT(kern, 0.0f);
+    TextLayoutResult kerned = layout("AV");
+    float gap = kerned.glyphs[1].rect.min.x - kerned.glyphs[0].rect.min.x;
+    const FontGlyph& a = plain->Glyph('A', 48);
+    const FontGlyph& v = plain->Glyph('V', 48);
+    EXPECT_NEAR(gap, a.advance + kern + float(v.left - a.left), 1e-3f);
+    // A face without a kerning table adds nothing.
+    EXPECT_EQ(font->Kerning('A', 'V', 48), 0.0f);
+}
+
 }  // namespace
