@@ -8,6 +8,9 @@
 #include <map>
 #include <set>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <fmt/format.h>
 #include <glm/gtc/matrix_access.hpp>
 
