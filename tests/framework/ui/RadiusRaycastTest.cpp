@@ -9,6 +9,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
@@ -259,6 +262,38 @@ TEST_F(RadiusRaycastTest, ButtonTakesATapInItsMarginThroughTheInputPath) {
         Engine::Step(1.0 / 60.0);
     }
     EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(RadiusRaycastTest, CameraCanvasHitsCarryTheirDistanceAndCanBeBlocked) {
+    GameObject* eye = GameObject::Create("Camera");
+    auto* camera = eye->AddComponent<Camera>();
+    RadiusRaycaster* world = Page("CameraPage", 0);
+    Canvas* c = world->canvas();
+    c->SetRenderMode(RenderMode::ScreenSpaceCamera);
+    c->SetWorldCamera(camera);
+    c->SetPlaneDistance(8.0f);
+    EXPECT_EQ(world->EventCamera(), camera);
+    page->SetEnabled(false);
+    Control(world, "Far", Vec2(360, 640));
+    auto hits = Hits(Vec2(360, 640));
+    ASSERT_EQ(hits.size(), 1u);
+    EXPECT_NEAR(hits[0].distance, 8.0f, 1e-4f);
+    // A box in front of the canvas blocks the touch once the hit tester looks for 3D objects.
+    GameObject* wall = GameObject::Create("Wall");
+    wall->GetTransform()->SetPosition(Vec3(0, 0, 4));
+    wall->AddComponent<BoxCollider>();
+    EXPECT_EQ(Best(Vec2(360, 640)), "Far");
+    world->blockingObjects = BlockingObjects::ThreeD;
+    EXPECT_EQ(Best(Vec2(360, 640)), "none");
+    world->blockingObjects = BlockingObjects::TwoD;  // there are no 2D physics objects to block
+    EXPECT_EQ(Best(Vec2(360, 640)), "Far");
+    // A control turned away from the camera is skipped unless reversed controls are allowed.
+    world->blockingObjects = BlockingObjects::None;
+    Canvas::FindFor(world)->GetGameObject()->GetTransform()->Find("Far")->SetLocalEulerAngles(
+        Vec3(0, 180, 0));
+    EXPECT_EQ(Best(Vec2(360, 640)), "none");
+    world->ignoreReversedGraphics = false;
+    EXPECT_EQ(Best(Vec2(360, 640)), "Far");
 }
 
 }  // namespace
