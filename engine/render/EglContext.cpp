@@ -55,12 +55,16 @@ bool EglContext::Create() {
     EglState& s = State();
     if (s.context != EGL_NO_CONTEXT)
         return true;
-    // Called from libEGL itself: the surfaceless platform needs no display server.
-    s.display = eglGetPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
-    if (s.display == EGL_NO_DISPLAY)
-        return Fail("eglGetPlatformDisplay");
-    if (!eglInitialize(s.display, nullptr, nullptr))
-        return Fail("eglInitialize");
+    if (s.display == EGL_NO_DISPLAY) {
+        // Called from libEGL itself: the surfaceless platform needs no display server.
+        s.display = eglGetPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
+        if (s.display == EGL_NO_DISPLAY)
+            return Fail("eglGetPlatformDisplay");
+        if (!eglInitialize(s.display, nullptr, nullptr)) {
+            s.display = EGL_NO_DISPLAY;
+            return Fail("eglInitialize");
+        }
+    }
     if (!eglBindAPI(EGL_OPENGL_API))
         return Fail("eglBindAPI");
     EGLConfig config = ChooseConfig(s.display);
@@ -88,8 +92,9 @@ void EglContext::Destroy() {
     eglMakeCurrent(s.display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
     if (s.context != EGL_NO_CONTEXT)
         eglDestroyContext(s.display, s.context);
-    eglTerminate(s.display);
-    s = EglState{};
+    s.context = EGL_NO_CONTEXT;
+    // The display stays initialised for the next context: terminating it unloads the driver, which
+    // costs a reload each time and leaves the driver's own allocations unaccounted for.
 }
 
 bool EglContext::IsCurrent() {
