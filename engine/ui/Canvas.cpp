@@ -27,7 +27,8 @@ std::vector<Canvas*>& EnabledCanvases() {
 // Pre-order walk of the canvas's own elements: nested canvases are left to themselves.
 template <class Visit>
 void WalkOwnElements(GameObject* object, bool isRoot, Visit& visit) {
-    if (!object->ActiveSelf())
+    // Objects destroyed this frame are neither drawn nor touched, though they go only at its end.
+    if (!object->ActiveSelf() || object->IsDestroyed())
         return;
     if (!isRoot && object->GetComponent<Canvas>())
         return;
@@ -147,7 +148,7 @@ void Canvas::AssignDepths() {
         if (auto* rt = o->GetComponent<RectTransform>())
             rt->SyncLayout();
         for (Graphic* g : o->GetComponents<Graphic>()) {
-            if (!g->IsActiveAndEnabled())
+            if (!g->IsActiveAndEnabled() || g->IsDestroyed())
                 continue;
             if (g->m_canvas.Get() != this)
                 adopted.push_back(g);  // moved here from another canvas

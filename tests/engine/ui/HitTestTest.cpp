@@ -157,11 +157,23 @@ TEST_F(HitTestTest, HandlerThatDestroysItsButtonEndsTheClickCleanly) {
     Button* button = MakeButton("Close", Vec2(360, 640), &clicks);
     button->OnClick().AddListener([button] { GameObject::Destroy(button->GetGameObject()); });
     button->OnClick().AddListener([&] { ++clicks; });  // still runs: destruction waits for the frame's end
+    Image* below =
+        UIFactory::CreateImage(canvas->GetGameObject(), "Below", Vec2(0.5f), Vec2(0.0f), Vec2(400, 400));
+    below->GetTransform()->SetAsFirstSibling();
+    Pointer(Type::PointerDown, 360, 640);
+    Pointer(Type::PointerUp, 360, 640);
+    Frames();
+    EXPECT_EQ(clicks, 2);
+    // Gone at once for touches, though removed only at the frame's end.
+    GameObject* pending =
+        UIFactory::CreateImage(canvas->GetGameObject(), "Pending", Vec2(0.5f), Vec2(0.0f), Vec2(100, 100))
+            ->GetGameObject();
+    EXPECT_EQ(Best(Vec2(360, 640)), pending);
+    GameObject::Destroy(pending);
+    EXPECT_EQ(Best(Vec2(360, 640)), below->GetGameObject());
+    Frames();
     Tap(360, 640);
     EXPECT_EQ(clicks, 2);
-    Tap(360, 640);
-    EXPECT_EQ(clicks, 2);
-    EXPECT_EQ(Best(Vec2(360, 640)), nullptr);
 }
 
 TEST_F(HitTestTest, ChildGraphicPassesThePressToItsButton) {
