@@ -263,3 +263,45 @@ TEST_F(GLTest, RenderersReportWorldBoundsOfTheirMesh) {
     EXPECT_NEAR(b.extents.x, std::sqrt(2.0f), 1e-4f);
     EXPECT_NEAR(b.extents.y, 2.0f, 1e-4f);
 }
+
+TEST_F(GLTest, SprayShowsTheUnderTextureWherePaintIsAndIllumAddsABand) {
+    MakeCamera();
+    RenderSettings::SetAmbientSkyColor(Vec4(1));
+    RenderSettings::SetAmbientGroundColor(Vec4(1));
+    const int cx = kWidth / 2, cy = kHeight / 2;
+
+    // The paint layer (a global texture) is painted on its left half only.
+    auto paint = std::make_shared<Texture2D>(8, 8, Color32{255, 0, 0, 0});
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 4; ++x)
+            paint->SetPixel(x, y, {255, 0, 0, 255});
+    paint->SetFilter(FilterMode::Point);
+    Material::SetGlobalTexture("_SprayTex", paint);
+    auto spray = std::make_shared<Material>("Potwise/Spray");
+    spray->SetColor(Vec4(0.2f, 0.2f, 0.2f, 1));
+    spray->SetTexture("_UnderTex", std::make_shared<Texture2D>(1, 1, Color32{0, 0, 255, 255}));
+    MeshRenderer* quad = MakeObject("Pot", Mesh::Quad(3.0f), spray);
+    auto pixels = Frame();
+    EXPECT_GT(At(pixels, kWidth, kHeight, cx - 10, cy).b, 200) << "painted: the finished texture";
+    EXPECT_LT(At(pixels, kWidth, kHeight, cx - 10, cy).r, 60);
+    auto unpainted = At(pixels, kWidth, kHeight, cx + 10, cy);
+    EXPECT_EQ(unpainted.r, unpainted.b) << "unpainted: the main colour";
+
+    // A lit clay material with a light band in _Illum's upper half; an offset of half a texture brings it
+    // down.
+    auto clay = std::make_shared<Material>("Potwise/Lit");
+    clay->SetColor(Vec4(0.1f, 0.1f, 0.1f, 1));
+    auto band = std::make_shared<Texture2D>(1, 2, Color32{0, 0, 0, 255});
+    band->SetPixel(0, 1, {200, 200, 200, 255});
+    band->SetFilter(FilterMode::Point);
+    band->SetWrap(WrapMode::Clamp);
+    clay->SetTexture("_Illum", band);
+    quad->SetMaterial(clay);
+    pixels = Frame();
+    const float top = Luma(At(pixels, kWidth, kHeight, cx, cy + 20));
+    const float bottom = Luma(At(pixels, kWidth, kHeight, cx, cy - 20));
+    EXPECT_GT(top, bottom + 100.0f);
+    quad->GetMaterial()->SetTextureOffset("_Illum", {0, 0.5f});
+    pixels = Frame();
+    EXPECT_GT(Luma(At(pixels, kWidth, kHeight, cx, cy - 20)), top - 5.0f);
+}
