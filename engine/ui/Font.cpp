@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "engine/render/Texture.h"
+#include "engine/ui/TextLayout.h"
 
 namespace engine::ui {
 
@@ -87,7 +88,7 @@ float Font::Kerning(uint32_t left, uint32_t right, int pixelSize) {
     FT_UInt b = FT_Get_Char_Index(m_face, right);
     if (a == 0 || b == 0)
         return 0.0f;
-    FT_Set_Pixel_Sizes(m_face, 0, FT_UInt(std::clamp(pixelSize, 1, 512)));
+    FT_Set_Pixel_Sizes(m_face, 0, FT_UInt(std::clamp(pixelSize, 1, kMaxPixelSize)));
     FT_Vector delta{0, 0};
     if (FT_Get_Kerning(m_face, a, b, FT_KERNING_DEFAULT, &delta) != 0)
         return 0.0f;
@@ -95,7 +96,7 @@ float Font::Kerning(uint32_t left, uint32_t right, int pixelSize) {
 }
 
 const FontGlyph& Font::Glyph(uint32_t codepoint, int pixelSize) {
-    pixelSize = std::clamp(pixelSize, 1, 512);
+    pixelSize = std::clamp(pixelSize, 1, kMaxPixelSize);
     uint64_t key = GlyphKey(codepoint, pixelSize);
     auto found = m_glyphs.find(key);
     if (found != m_glyphs.end())

@@ -81,7 +81,8 @@ struct TagReader {
     bool ApplySize(std::string_view value) {
         float number = 0.0f;
         if (!value.empty() && value.back() == '%') {
-            if (!ParseNumber(value.substr(0, value.size() - 1), number) || number < 0.0f)
+            if (!ParseNumber(value.substr(0, value.size() - 1), number) || number < 0.0f ||
+                base * number / 100.0f > kMaxTextSize)
                 return false;
             sizes.push_back(base * number / 100.0f);
             return true;
@@ -90,7 +91,7 @@ struct TagReader {
         if (!ParseNumber(value, number))
             return false;
         float size = relative ? Current() + number : number;
-        if (size < 0.0f)
+        if (size < 0.0f || size > kMaxTextSize)
             return false;
         sizes.push_back(size);
         return true;
@@ -100,6 +101,7 @@ struct TagReader {
 }  // namespace
 
 std::vector<TextElement> ParseText(std::string_view text, float baseSize, bool rich) {
+    baseSize = std::isfinite(baseSize) ? std::clamp(baseSize, 0.0f, kMaxTextSize) : 0.0f;
     std::vector<TextElement> out;
     TagReader tags{baseSize, {}, out};
     size_t i = 0;
@@ -147,7 +149,7 @@ struct Line {
 };
 
 int PixelSizeFor(float size, float pixelScale) {
-    return std::max(1, int(std::lround(size * pixelScale)));
+    return int(std::lround(std::clamp(size * pixelScale, 1.0f, float(kMaxPixelSize))));
 }
 
 }  // namespace

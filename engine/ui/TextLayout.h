@@ -76,6 +76,11 @@ TextLayoutResult LayoutText(const std::vector<TextElement>& elements, Font& font
                             const RichSpriteSheet* sprites, const UIRect& box, const TextStyle& style,
                             float pixelScale);
 
+// Sizes beyond this (layout units) are refused as tags and clamped as base sizes; characters are
+// rasterized at most this many pixels high.
+constexpr float kMaxTextSize = 1000.0f;
+constexpr int kMaxPixelSize = 512;
+
 // Where a sprite sits relative to the baseline, as fractions of the size it is placed at.
 constexpr float kSpriteDescent = 0.15f;
 constexpr float kSpriteAscent = 0.85f;

@@ -62,6 +62,9 @@ TEST_F(RichTextTest, ParsesTheGamesTagsAndLeavesOthersAsText) {
         {"<sprite=-1><size=20", true, "<sprite=-1><size=20"},
         {"<size=20>Plain\\n</size>", false, "<size=20>Plain\\n</size>"},
         {"a\r\nb", false, "a|b"},
+        {"<size=1e30>x<size=nan>y<size=5000%>", true, "<size=1e30>x<size=nan>y<size=5000%>"},
+        {"<sprite=99999999999>", true, "<sprite=99999999999>"},
+        {"<<size=20>>", true, "<>"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(Kinds(ParseText(c.text, 36.0f, c.rich)), c.elements) << c.text;
