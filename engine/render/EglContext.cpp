@@ -27,12 +27,12 @@ bool Fail(const char* what) {
     return false;
 }
 
-EGLConfig ChooseConfig(EGLDisplay display) {
+EGLConfig ChooseConfig(EGLDisplay display, bool gles) {
     // Surfaceless configs offer pbuffers only (the default asks for windows).
     const EGLint attributes[] = {EGL_SURFACE_TYPE,
                                  EGL_PBUFFER_BIT,
                                  EGL_RENDERABLE_TYPE,
-                                 EGL_OPENGL_BIT,
+                                 gles ? EGL_OPENGL_ES3_BIT : EGL_OPENGL_BIT,
                                  EGL_RED_SIZE,
                                  8,
                                  EGL_GREEN_SIZE,
@@ -51,7 +51,7 @@ EGLConfig ChooseConfig(EGLDisplay display) {
 
 }  // namespace
 
-bool EglContext::Create() {
+bool EglContext::Create(bool gles) {
     EglState& s = State();
     if (s.context != EGL_NO_CONTEXT)
         return true;
@@ -65,19 +65,20 @@ bool EglContext::Create() {
             return Fail("eglInitialize");
         }
     }
-    if (!eglBindAPI(EGL_OPENGL_API))
+    if (!eglBindAPI(gles ? EGL_OPENGL_ES_API : EGL_OPENGL_API))
         return Fail("eglBindAPI");
-    EGLConfig config = ChooseConfig(s.display);
+    EGLConfig config = ChooseConfig(s.display, gles);
     if (!config)
         return Fail("eglChooseConfig");
-    const EGLint contextAttributes[] = {EGL_CONTEXT_MAJOR_VERSION,
-                                        3,
-                                        EGL_CONTEXT_MINOR_VERSION,
-                                        3,
-                                        EGL_CONTEXT_OPENGL_PROFILE_MASK,
-                                        EGL_CONTEXT_OPENGL_CORE_PROFILE_BIT,
-                                        EGL_NONE};
-    s.context = eglCreateContext(s.display, config, EGL_NO_CONTEXT, contextAttributes);
+    const EGLint desktop[] = {EGL_CONTEXT_MAJOR_VERSION,
+                              3,
+                              EGL_CONTEXT_MINOR_VERSION,
+                              3,
+                              EGL_CONTEXT_OPENGL_PROFILE_MASK,
+                              EGL_CONTEXT_OPENGL_CORE_PROFILE_BIT,
+                              EGL_NONE};
+    const EGLint es[] = {EGL_CONTEXT_MAJOR_VERSION, 3, EGL_CONTEXT_MINOR_VERSION, 0, EGL_NONE};
+    s.context = eglCreateContext(s.display, config, EGL_NO_CONTEXT, gles ? es : desktop);
     if (s.context == EGL_NO_CONTEXT)
         return Fail("eglCreateContext");
     if (!eglMakeCurrent(s.display, EGL_NO_SURFACE, EGL_NO_SURFACE, s.context))

@@ -7,7 +7,9 @@ namespace engine {
 // epoxy headers do not mix.
 class EglContext {
   public:
-    static bool Create();
+    // gles: an OpenGL ES 3.0 context instead (what a web build gets), to check that the renderer
+    // keeps within it.
+    static bool Create(bool gles = false);
     static void Destroy();
     static bool IsCurrent();
 };

@@ -42,6 +42,7 @@ struct DeviceState {
     bool ready = false;
     bool window = false;
     bool ownsEgl = false;
+    bool es = false;
     int width = 0;
     int height = 0;
     int samples = 1;
@@ -175,6 +176,20 @@ bool GraphicsDevice::InitHeadless(int width, int height) {
     return SetUp(width, height, false);
 }
 
+bool GraphicsDevice::InitHeadlessES(int width, int height) {
+    if (IsReady())
+        Shutdown();
+    if (!EglContext::Create(true))
+        return false;
+    State().ownsEgl = true;
+    State().es = true;
+    return SetUp(width, height, false);
+}
+
+bool GraphicsDevice::IsES() {
+    return State().es;
+}
+
 bool GraphicsDevice::InitForWindow(int width, int height) {
     if (IsReady())
         Shutdown();
@@ -304,6 +319,7 @@ void GraphicsDevice::Shutdown() {
     if (s.ownsEgl)
         EglContext::Destroy();
     s.ownsEgl = false;
+    s.es = false;
     s.ready = false;
     s.window = false;
 }

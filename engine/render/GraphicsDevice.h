@@ -13,6 +13,10 @@ class GraphicsDevice {
   public:
     // An offscreen GL 3.3 core context (EGL surfaceless on Mesa) and a frame of w x h pixels.
     static bool InitHeadless(int width, int height);
+    // The same on an OpenGL ES 3.0 context with "#version 300 es" shaders: what a web build runs,
+    // so tests can hold the renderer to it.
+    static bool InitHeadlessES(int width, int height);
+    static bool IsES();
     // The window backend has made its GL context current; this sets up the frame's framebuffers.
     static bool InitForWindow(int width, int height);
     // Lets the headless backend make an offscreen context when a run asks for pixels.

@@ -14,11 +14,12 @@
 namespace engine {
 namespace {
 
-constexpr const char* kVersion = "#version 330 core\n";
+constexpr const char* kDesktopVersion = "#version 330 core\n";
+constexpr const char* kEsVersion = "#version 300 es\n";
 
 GLuint Compile(GLenum stage, const std::string& source, std::string& error) {
     GLuint shader = glCreateShader(stage);
-    const std::string full = std::string(kVersion) + source;
+    const std::string full = std::string(GraphicsDevice::IsES() ? kEsVersion : kDesktopVersion) + source;
     const char* text = full.c_str();
     glShaderSource(shader, 1, &text, nullptr);
     glCompileShader(shader);

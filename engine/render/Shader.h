@@ -13,7 +13,7 @@ namespace engine {
 enum VertexAttribute : unsigned { kAttribPosition = 0, kAttribNormal = 1, kAttribUv = 2, kAttribColor = 3 };
 
 // A GL program built from GLSL sources. Sources carry no #version line: "#version 330 core" is put in
-// front, and they keep to what GLSL ES 3.00 can express, so a web build only swaps that line. The
+// front ("#version 300 es" on an ES context), and they keep to what GLSL ES 3.00 can express. The
 // program is compiled on first use in each GL context; a failure is logged once and the shader
 // then draws nothing.
 class Shader {
