@@ -10,7 +10,7 @@ void RegisterAllScenes() {
 
 // Until the game's own start-up scene exists, a plain start opens the newest showcase.
 std::string FirstSceneName() {
-    return "EngineShowcase";
+    return "LevelViewer";
 }
 
 }  // namespace app

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "app/showcase/LevelViewer.h"
 #include "app/showcase/ShowcaseButton.h"
 #include "app/showcase/Turntable.h"
 #include "engine/core/AssetPaths.h"
@@ -169,6 +170,7 @@ nlohmann::ordered_json ShowcaseState() {
 void RegisterShowcases() {
     engine::RenderAssets::RegisterLoaders();
     engine::SceneManager::Register("EngineShowcase", BuildEngineShowcase);
+    RegisterLevelViewer();
     engine::StateDump::AddSection("showcase", ShowcaseState);
 }
 
