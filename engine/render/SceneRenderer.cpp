@@ -137,7 +137,18 @@ void DrawParticles(ParticleSystem& system, const Camera& camera) {
     const Vec3 right = ct->Right(), up = ct->Up();
     std::vector<QuadVertex> quads;
     quads.reserve(static_cast<size_t>(system.ParticleCount()) * 6);
-    for (const auto& p : system.Particles()) {
+    // Alpha-blended particles draw far to near; additive ones in any order.
+    const Vec3 eye = ct->Position(), forward = ct->Forward();
+    std::vector<std::pair<float, const ParticleSystem::Particle*>> order;
+    order.reserve(system.Particles().size());
+    for (const auto& p : system.Particles())
+        order.emplace_back(glm::dot(system.WorldPosition(p) - eye, forward), &p);
+    if (system.DrawMaterial().Blend() == BlendMode::Transparent) {
+        std::stable_sort(order.begin(), order.end(),
+                         [](const auto& a, const auto& b) { return a.first > b.first; });
+    }
+    for (const auto& [distance, particle] : order) {
+        const auto& p = *particle;
         const float t = std::clamp(p.age / p.lifetime, 0.0f, 1.0f);
         const float half =
             0.5f * p.size * glm::mix(system.m_sizeOverLifetime.x, system.m_sizeOverLifetime.y, t);

@@ -1,4 +1,5 @@
 #include <SDL2/SDL.h>
+#include <epoxy/gl.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -9,6 +10,8 @@
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
 #include "engine/render/GraphicsDevice.h"
+#include "engine/render/QuadDrawer.h"
+#include "engine/render/RenderPipeline.h"
 
 using namespace engine;
 
@@ -139,4 +142,24 @@ TEST_F(SdlBackendTest, CloseRequestEndsThePump) {
     quit.type = SDL_QUIT;
     Push(quit);
     EXPECT_FALSE(backend.PumpEvents());
+}
+
+TEST_F(SdlBackendTest, TheWindowShowsTheSameFrameAsTheReadBack) {
+    RenderPipeline::Install();
+    int pass = RenderPipeline::AddPass(RenderPipeline::kCanvasPass, [] {
+        QuadDrawer::DrawRect(Rect(0, 0, 90, 100), nullptr, Vec4(1, 0.5f, 0, 1));
+    });
+    Engine::Step(1.0 / 60.0);
+    RenderPipeline::RemovePass(pass);
+    const std::vector<uint8_t> frame = GraphicsDevice::ReadPixelsBottomUp(0, 0, 180, 320);
+    // What was copied into the window's own framebuffer before the swap.
+    std::vector<uint8_t> window(frame.size());
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    glReadPixels(0, 0, 180, 320, GL_RGBA, GL_UNSIGNED_BYTE, window.data());
+    GraphicsDevice::BindFrameTarget();
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    EXPECT_EQ(window, frame);
+    EXPECT_EQ(frame[0], 255);
+    EXPECT_EQ(frame[1], 128);
+    backend.Present();
 }
