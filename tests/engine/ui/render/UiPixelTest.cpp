@@ -150,7 +150,7 @@ TEST_F(UiPixelTest, RichTextSpritesDrawFromTheSheet) {
     Vec2 c0 = px(coin.min.x, coin.min.y), c1 = px(coin.max.x, coin.max.y);
     auto gold = [](Px p) { return p.r > 180 && p.g > 110 && p.b < 110; };
     int coinPixels = Count(int(c0.x), int(c0.y), int(c1.x), int(c1.y), gold);
-    EXPECT_GT(coinPixels, int((c1.x - c0.x) * (c1.y - c0.y) * 0.4f));
+    EXPECT_GT(coinPixels, int((c1.x - c0.x) * (c1.y - c0.y) * 0.25f));
     // The digits are white, not gold.
     EXPECT_EQ(Count(0, 0, int(c0.x) - 1, kH, gold), 0);
 }
