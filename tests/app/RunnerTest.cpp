@@ -45,8 +45,8 @@ TEST(Runner, SameSeedFrameTimeAndInputGiveTheSameRun) {
     for (int i = 0; i < 2; ++i) {
         const auto run = dir.Path() / ("run" + std::to_string(i));
         const auto dump = dir.Path() / ("state" + std::to_string(i) + ".json");
-        Result r = RunGame("--headless --frames 90 --seed 11 --dt 0.02 --data-dir " + run.string() +
-                           " --input " + input.string() + " --dump-state " + dump.string());
+        Result r = RunGame("--headless --scene EngineShowcase --frames 90 --seed 11 --dt 0.02 --data-dir " +
+                           run.string() + " --input " + input.string() + " --dump-state " + dump.string());
         ASSERT_EQ(r.exitCode, 0) << r.output;
         dumps[i] = ReadJson(dump);
     }

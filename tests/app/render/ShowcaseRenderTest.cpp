@@ -17,7 +17,8 @@ float Luma(const engine::Color32& c) {
 
 std::shared_ptr<engine::Texture2D> RenderShowcase(const testsupport::TempDir& dir, const std::string& input) {
     const auto png = dir.Path() / "showcase.png";
-    std::string command = std::string(POTWISE_BIN_DIR) + "/potwise --headless --frames 64 --data-dir " +
+    std::string command = std::string(POTWISE_BIN_DIR) +
+                          "/potwise --headless --scene EngineShowcase --frames 64 --data-dir " +
                           (dir.Path() / "data").string() + " --screenshot-at 62:" + png.string() +
                           " --dump-state " + (dir.Path() / "state.json").string();
     if (!input.empty())
