@@ -58,8 +58,8 @@ bool WriteSharedMaterials(const std::filesystem::path& assetRoot) {
                                                        {"scale", Json::array({1.0, -1.0})},
                                                        {"wrap", "clamp"}}}}}};
     const std::vector<uint8_t> band = EncodePng(LightBand());
-    return Write(assetRoot / "CeramicSpray.json", spray.dump(1, '\t') + "\n") &&
-           Write(assetRoot / "CeramicLight.json", light.dump(1, '\t') + "\n") &&
+    return Write(assetRoot / "CeramicSpray.material.json", spray.dump(1, '\t') + "\n") &&
+           Write(assetRoot / "CeramicLight.material.json", light.dump(1, '\t') + "\n") &&
            Write(assetRoot / "Textures/CeramicLightBand.png", std::string(band.begin(), band.end()));
 }
 

@@ -7,8 +7,11 @@
 #include "engine/core/Resources.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/MeshCollider.h"
+#include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderAssets.h"
+#include "engine/render/Shader.h"
 #include "engine/scene/AuthoredData.h"
 #include "engine/scene/GltfTemplate.h"
 #include "tests/engine/core/CoreFixture.h"
@@ -190,4 +193,16 @@ TEST_F(GltfTemplateTest, BakedLevelLoadsWithItsMeshesAndColliders) {
         }
     }
     EXPECT_GE(shards, 4);
+}
+
+TEST_F(GltfTemplateTest, TheGamesMaterialsLoadByName) {
+    engine::RenderAssets::RegisterLoaders();
+    auto spray = Resources::Load<Material>("CeramicSpray");
+    auto light = Resources::Load<Material>("CeramicLight");
+    ASSERT_NE(spray, nullptr);
+    ASSERT_NE(light, nullptr);
+    ASSERT_NE(spray->GetShader(), nullptr);
+    EXPECT_EQ(spray->GetShader()->Name(), "Potwise/Spray");
+    EXPECT_NE(light->GetTexture("_Illum"), nullptr);
+    EXPECT_EQ(Resources::Load<Material>("NoSuchMaterial"), nullptr);
 }

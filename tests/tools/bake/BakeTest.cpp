@@ -444,9 +444,9 @@ TEST(Bake, SharedMaterialsSprayAndSweepALightBandUp) {
         RunBaker(fmt::format("--out {} --recipes {} --only Level1 --materials {}", (dir / "out").string(),
                              kRecipes.string(), (dir / "assets").string()));
     ASSERT_EQ(run.exitCode, 0) << run.output;
-    const auto spray = nlohmann::json::parse(baketest::ReadBytes(dir / "assets/CeramicSpray.json"));
+    const auto spray = nlohmann::json::parse(baketest::ReadBytes(dir / "assets/CeramicSpray.material.json"));
     EXPECT_EQ(spray["shader"], "Potwise/Spray");
-    const auto light = nlohmann::json::parse(baketest::ReadBytes(dir / "assets/CeramicLight.json"));
+    const auto light = nlohmann::json::parse(baketest::ReadBytes(dir / "assets/CeramicLight.material.json"));
     EXPECT_EQ(light["shader"], "Potwise/Lit");
     const auto& illum = light["textures"]["_Illum"];
     const auto band =
