@@ -35,15 +35,22 @@ bool HasDisplay() {
     return (x && *x) || (w && *w);
 }
 
-std::unique_ptr<engine::Backend> ChooseBackend(const RunOptions& o, bool& headless) {
+// A window when there is a display (and it can be made), otherwise headless; started with config.
+std::unique_ptr<engine::Backend> StartBackend(const RunOptions& o, engine::BackendConfig config,
+                                              bool& headless) {
     headless = o.headless || !HasDisplay();
     if (!headless) {
-        if (auto window = MakeWindowBackend())
+        config.headless = false;
+        if (auto window = MakeWindowBackend(); window && window->Init(config))
             return window;
         std::fprintf(stderr, "No window could be made here; running headless.\n");
         headless = true;
     }
-    return std::make_unique<engine::HeadlessBackend>();
+    config.headless = true;
+    auto backend = std::make_unique<engine::HeadlessBackend>();
+    if (!backend->Init(config))
+        return nullptr;
+    return backend;
 }
 
 bool OpenDataDirectory(const RunOptions& o, const engine::Backend& backend) {
@@ -90,12 +97,11 @@ int Run(const RunOptions& o) {
     // 2. Window or headless; pixels headless only when screenshots are asked for.
     bool headless = true;
     engine::GraphicsDevice::RegisterWithHeadlessBackend();
-    std::unique_ptr<engine::Backend> backend = ChooseBackend(o, headless);
     engine::BackendConfig config;
-    config.headless = headless;
     config.wantPixels = !o.screenshots.empty();
-    if (!backend->Init(config)) {
-        std::fprintf(stderr, "The %s backend could not start.\n", backend->Name().c_str());
+    std::unique_ptr<engine::Backend> backend = StartBackend(o, config, headless);
+    if (!backend) {
+        std::fprintf(stderr, "The headless backend could not start.\n");
         return 1;
     }
     if (backend->HasGraphics())

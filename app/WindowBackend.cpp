@@ -10,7 +10,7 @@
 namespace app {
 
 std::unique_ptr<engine::Backend> MakeWindowBackend() {
-    return nullptr;
+    return std::make_unique<engine::SdlBackend>();
 }
 
 void PaceFrame(std::chrono::steady_clock::time_point frameStart) {

@@ -1,6 +1,7 @@
 #include "engine/render/GraphicsDevice.h"
 
 #include <epoxy/gl.h>
+#include <string>
 
 #include <algorithm>
 #include <cstring>
@@ -19,7 +20,23 @@ namespace {
 // Samples per pixel asked for; the setting "renderSamples" (1, 2, 4 or 8) overrides it.
 constexpr int kWantedSamples = 4;
 
-int WantedSamples() {
+// A window on a software rasterizer (no GPU) draws without multisampling unless the setting asks for
+// it: 4x costs more than a whole frame's budget there. Headless pictures keep it.
+bool SoftwareRenderer() {
+    const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    if (!name)
+        return false;
+    const std::string renderer(name);
+    return renderer.find("llvmpipe") != std::string::npos || renderer.find("softpipe") != std::string::npos ||
+           renderer.find("swrast") != std::string::npos;
+}
+
+int WantedSamples(bool window) {
+    if (window && !Settings::Has("renderSamples") && SoftwareRenderer()) {
+        Log::System(LogLevel::Info,
+                    "GL: software rasterizer, multisampling off (setting renderSamples turns it on)");
+        return 1;
+    }
     const int asked = static_cast<int>(Settings::GetNumber("renderSamples", kWantedSamples));
     for (int allowed : {1, 2, 4, 8}) {
         if (asked == allowed)
@@ -95,7 +112,7 @@ bool MakeFrameBuffers(DeviceState& s) {
 
     GLint maxSamples = 0;
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
-    s.samples = std::min(WantedSamples(), std::max(maxSamples, 1));
+    s.samples = std::min(WantedSamples(s.window), std::max(maxSamples, 1));
 
     glGenRenderbuffers(1, &fb.drawDepth);
     glBindRenderbuffer(GL_RENDERBUFFER, fb.drawDepth);
