@@ -93,6 +93,8 @@ int Run(const RunOptions& o) {
     engine::Engine::Reset(o.seed);
     for (const auto& [key, value] : o.settings)
         engine::Settings::Override(key, value);
+    if (o.autoplay)
+        engine::Settings::Override("autoplay", "1");
 
     // 2. Window or headless; pixels headless only when screenshots are asked for.
     bool headless = true;

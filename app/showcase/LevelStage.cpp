@@ -104,33 +104,38 @@ std::shared_ptr<engine::Prefab> LoadLevelTemplate(const std::string& name, std::
     return engine::GltfTemplate::Load(*file, error, engine::GltfTemplate::Options{true});
 }
 
-GameObject* StageLevel(const engine::Prefab& prefab, bool potOnly) {
-    GameObject* level = GameObject::Instantiate(prefab.Root());
-    ShowCopy(Child(level, "Pot"), true, -1, true);
-    ShowCopy(Child(level, "Parts"), true, -1, true);
+// Places the main camera so it frames the whole template (the loose layout included) or just the pot.
+void FrameLevel(GameObject* level, bool potOnly) {
+    engine::Camera* camera = engine::Camera::Main();
+    if (!camera || !level)
+        return;
     GameObject* framed = potOnly && Child(level, "Pot") ? Child(level, "Pot") : level;
+    // Bounds of every piece, shown or not, so the frame does not jump from one group to the next.
     engine::Bounds bounds = WorldBoundsOf(framed);
-
-    GameObject* cameraObject = GameObject::Create("Main Camera");
-    auto* camera = cameraObject->AddComponent<engine::Camera>();
-    camera->m_isMain = true;
-    camera->m_fieldOfView = 40.0f;
-    camera->m_backgroundColor = Vec4(0.95f, 0.88f, 0.78f, 1.0f);
     const float vfov = glm::radians(camera->m_fieldOfView);
     const float aspect = std::max(0.1f, camera->Aspect());
     const float hfov = 2.0f * std::atan(std::tan(vfov * 0.5f) * aspect);
     const Vec3 size = bounds.Size();
     const float fitHeight = size.y * 0.5f / std::tan(vfov * 0.5f);
     const float fitWidth = size.x * 0.5f / std::tan(hfov * 0.5f);
-    const float distance = std::max(fitHeight, fitWidth) * 1.15f + size.z * 0.5f;
+    const float distance = std::max(fitHeight, fitWidth) * (potOnly ? 1.45f : 1.15f) + size.z * 0.5f;
     const Vec3 centre = bounds.center;
-    cameraObject->GetTransform()->SetPosition(centre + Vec3(0.0f, size.y * 0.12f, -distance));
-    cameraObject->GetTransform()->LookAt(centre);
+    camera->GetTransform()->SetPosition(centre + Vec3(0.0f, size.y * 0.12f, -distance));
+    camera->GetTransform()->LookAt(centre);
+}
 
+GameObject* StageLevel(const engine::Prefab& prefab) {
+    GameObject* level = GameObject::Instantiate(prefab.Root());
+    GameObject* cameraObject = GameObject::Create("Main Camera");
+    auto* camera = cameraObject->AddComponent<engine::Camera>();
+    camera->m_isMain = true;
+    camera->m_fieldOfView = 40.0f;
+    camera->m_backgroundColor = Vec4(0.95f, 0.88f, 0.78f, 1.0f);
     AddLight("Key Light", engine::LightType::Directional, Vec4(1.0f, 0.96f, 0.9f, 1.0f), 1.0f,
              {40.0f, 35.0f, 0.0f});
     AddLight("Fill Light", engine::LightType::Directional, Vec4(0.75f, 0.8f, 1.0f, 1.0f), 0.35f,
              {20.0f, -120.0f, 0.0f});
+    FrameLevel(level, false);
     return level;
 }
 
@@ -139,6 +144,7 @@ void ShowLevelView(GameObject* level, LevelView view, int group) {
     group = ((group % groups) + groups) % groups;
     GameObject* pot = Child(level, "Pot");
     GameObject* parts = Child(level, "Parts");
+    FrameLevel(level, view != LevelView::Loose);
     switch (view) {
         case LevelView::Assembled:
             ShowCopy(pot, true, -1, false);

@@ -20,12 +20,12 @@ std::string LevelTemplateName(int level, int special);
 // A baked template by name, loaded as tools do (kinds the game registers later are kept as data).
 std::shared_ptr<engine::Prefab> LoadLevelTemplate(const std::string& name, std::string& error);
 
-// A level template set up for looking at: soft key and fill lights, the level itself, and a camera
-// framing the whole template (the loose layout included) or, with potOnly, just the assembled pot.
-// Returns the level's root.
-engine::GameObject* StageLevel(const engine::Prefab& level, bool potOnly = false);
+// A level template set up for looking at: the level itself, soft key and fill lights, and a main
+// camera. Returns the level's root.
+engine::GameObject* StageLevel(const engine::Prefab& level);
 
-// Shows one view of a staged level; group picks the loose group (wrapped to the groups there are).
+// Shows one view of a staged level, framed by the main camera (the pot alone, or the whole loose
+// layout); group picks the loose group (wrapped to the groups there are).
 void ShowLevelView(engine::GameObject* level, LevelView view, int group);
 int LevelGroupCount(engine::GameObject* level);
 int LevelShardCount(engine::GameObject* level);

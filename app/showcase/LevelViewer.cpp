@@ -10,6 +10,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Settings.h"
 #include "engine/core/StateDump.h"
+#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -93,6 +94,32 @@ void LevelViewer::Start() {
     if (m_level)
         ShowLevelView(m_level.Get(), m_view, m_group);
     UpdateCaption();
+}
+
+void LevelViewer::Update() {
+    if (engine::Settings::GetString("autoplay") != "1")
+        return;
+    constexpr float kSecondsPerView = 3.0f;
+    m_autoplayTimer += engine::Time::DeltaTime();
+    if (m_autoplayTimer < kSecondsPerView)
+        return;
+    m_autoplayTimer = 0.0f;
+    const int groups = std::max(1, LevelGroupCount(m_level.Get()));
+    if (m_view == LevelView::Assembled) {
+        Show(LevelView::Loose);
+    } else if (m_view == LevelView::Loose && m_group + 1 < groups) {
+        Show(LevelView::Loose);
+    } else if (m_view == LevelView::Loose) {
+        Show(LevelView::Finished);
+    } else {
+        // The next level, or the first again after the last one that was baked.
+        const int level = static_cast<int>(engine::Settings::GetNumber("launch.level", 1));
+        std::string error;
+        const bool next = LoadLevelTemplate(LevelTemplateName(level + 1, -1), error) != nullptr;
+        engine::Settings::Override("launch.level", std::to_string(next ? level + 1 : 1));
+        engine::Settings::Override("launch.special", "-1");
+        engine::SceneManager::LoadScene("LevelViewer");
+    }
 }
 
 void LevelViewer::Show(LevelView view) {

@@ -18,8 +18,12 @@ class LevelViewer : public engine::Component {
     engine::Ref<engine::ui::Label> m_caption;
     LevelView m_view = LevelView::Assembled;
     int m_group = 0;
+    float m_autoplayTimer = 0.0f;
 
     void Start() override;
+    // With the "autoplay" setting on, the viewer walks through the views by itself and then goes on
+    // to the next level (the headless play run shows the content this way).
+    void Update() override;
     void Show(LevelView view);
     void UpdateCaption();
 };

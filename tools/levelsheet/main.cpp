@@ -53,7 +53,7 @@ std::vector<std::string> TemplateNames(const std::filesystem::path& dir) {
 std::vector<uint8_t> RenderTile(const engine::Prefab& prefab, const std::string& name, app::LevelView view) {
     engine::Engine::Reset(0);
     engine::SceneManager::Register("LevelSheetTile", [&](engine::Scene&) {
-        engine::GameObject* level = app::StageLevel(prefab, view != app::LevelView::Loose);
+        engine::GameObject* level = app::StageLevel(prefab);
         app::ShowLevelView(level, view, 0);
         auto* canvas = engine::ui::UIFactory::CreateCanvas("Canvas", 0, false);
         std::string caption = view == app::LevelView::Assembled ? name : app::LevelViewName(view);
