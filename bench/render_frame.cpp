@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/FrameTimes.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -115,12 +116,8 @@ void RenderFrame(benchmark::State& state) {
         ms.push_back(
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
     }
-    std::sort(ms.begin(), ms.end());
-    if (!ms.empty()) {
-        state.counters["median_ms"] = ms[ms.size() / 2];
-        state.counters["p99_ms"] = ms[std::min(ms.size() - 1, ms.size() * 99 / 100)];
-        state.counters["draw_calls"] = SceneRenderer::LastDrawCalls();
-    }
+    ReportFrameTimes(state, ms);
+    state.counters["draw_calls"] = SceneRenderer::LastDrawCalls();
     Engine::Reset(1);
     GraphicsDevice::Shutdown();
     Settings::ClearOverrides();

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/showcase/Showcases.h"
+#include "bench/FrameTimes.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
@@ -41,11 +42,7 @@ void ShowcaseFrame(benchmark::State& state) {
         ms.push_back(
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
     }
-    std::sort(ms.begin(), ms.end());
-    if (!ms.empty()) {
-        state.counters["median_ms"] = ms[ms.size() / 2];
-        state.counters["p99_ms"] = ms[std::min(ms.size() - 1, ms.size() * 99 / 100)];
-    }
+    ReportFrameTimes(state, ms);
     engine::Engine::Reset(1);
     engine::GraphicsDevice::Shutdown();
     engine::Settings::ClearOverrides();

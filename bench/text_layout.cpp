@@ -22,7 +22,8 @@ using namespace engine::ui;
 
 // 48 characters and 2 sprites between the tags.
 const std::string kText =
-    "<size=20>Best Offer of the day\n</size>12,500<sprite=0> for this vase, <size=150%>sold!</size><sprite=2>";
+    "<size=20>Best Offer of the day\n</size>12,500<sprite=0> for this vase, "
+    "<size=150%>sold!</size><sprite=2>";
 
 void BM_RichTextLayout(benchmark::State& state) {
     engine::Log::SetEchoToStderr(false);

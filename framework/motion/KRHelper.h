@@ -1,7 +1,5 @@
 #pragma once
 
-#include <string>
-
 #include "framework/motion/ChildSearch.h"
 
 #include <string>
