@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "engine/core/Component.h"
-#include "engine/physics/NotCopied.h"
+#include "engine/core/NotCopied.h"
 
 namespace engine {
 

@@ -6,7 +6,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/MathTypes.h"
 #include "engine/physics/Bounds.h"
-#include "engine/physics/NotCopied.h"
+#include "engine/core/NotCopied.h"
 
 class btCollisionShape;
 
