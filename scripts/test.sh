@@ -10,8 +10,14 @@ bash scripts/install-deps.sh
 # No sound card here: OpenAL's null output. Headless GL on Mesa's software rasterizer.
 export ALSOFT_DRIVERS="${ALSOFT_DRIVERS:-null}"
 export LIBGL_ALWAYS_SOFTWARE=1
-export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=0}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1}"
 cmake --preset "$preset" > /dev/null
 cmake --build --preset "$preset" -j "$(nproc)"
-ctest --preset "$preset" -j "$(nproc)"
+if [ "$preset" = sanitize ]; then
+  # Leaks are checked everywhere but in the tests that drive real GL and windows: the Mesa and SDL
+  # drivers keep allocations LeakSanitizer cannot attribute (llvmpipe's generated code).
+  ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1}" ctest --preset "$preset" -j "$(nproc)" -LE render
+  ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=0}" ctest --preset "$preset" -j "$(nproc)" -L render
+else
+  ctest --preset "$preset" -j "$(nproc)"
+fi
