@@ -125,13 +125,13 @@ float Fracture::ColumnSeam(int row, int c, float tau) const {
 }
 
 Mesh Fracture::BuildBase() const {
-    PieceSpec spec;
-    spec.na = 72;
-    spec.nb = 18;
-    spec.poleAtB0 = true;
-    spec.wrapA = true;
-    spec.map = [this](float a, float b) { return glm::vec2(a, b * RowSeam(0, a)); };
-    return BuildPiece(m_shape, spec, ClayUv(m_shape.GetProfile()));
+    PieceSpec cut;
+    cut.na = 72;
+    cut.nb = 18;
+    cut.poleAtB0 = true;
+    cut.wrapA = true;
+    cut.map = [this](float a, float b) { return glm::vec2(a, b * RowSeam(0, a)); };
+    return BuildPiece(m_shape, cut, ClayUv(m_shape.GetProfile()));
 }
 
 std::vector<Shard> Fracture::BuildShards() const {
@@ -141,18 +141,18 @@ std::vector<Shard> Fracture::BuildShards() const {
         rowFirst.push_back(int(shards.size()));
         const int n = m_rowCount[r];
         for (int c = 0; c < n; ++c) {
-            PieceSpec spec;
-            spec.na = std::clamp(int(std::ceil(110.0f / float(n))), 6, 40);
-            spec.nb = std::clamp(int(std::ceil(m_rowHeight / 0.05f)), 6, 20);
-            spec.map = [this, r, c](float a, float b) {
+            PieceSpec cut;
+            cut.na = std::clamp(int(std::ceil(110.0f / float(n))), 6, 40);
+            cut.nb = std::clamp(int(std::ceil(m_rowHeight / 0.05f)), 6, 20);
+            cut.map = [this, r, c](float a, float b) {
                 const float u = Lerp(ColumnSeam(r, c, b), ColumnSeam(r, c + 1, b), a);
                 return glm::vec2(u, Lerp(RowSeam(r, u), RowSeam(r + 1, u), b));
             };
             Shard s;
             s.row = r;
             s.col = c;
-            s.uMid = spec.map(0.5f, 0.5f).x;
-            s.mesh = BuildPiece(m_shape, spec, ClayUv(m_shape.GetProfile()));
+            s.uMid = cut.map(0.5f, 0.5f).x;
+            s.mesh = BuildPiece(m_shape, cut, ClayUv(m_shape.GetProfile()));
             s.centre = 0.5f * (s.mesh.Min() + s.mesh.Max());
             s.mesh.Translate(-s.centre);
             if (r > 0) {

@@ -73,17 +73,17 @@ void OrientOutwards(Mesh& mesh) {
             mesh.normals[v] = glm::vec3(0, 1, 0);
 }
 
-Mesh BuildPiece(const Revolve& shape, const PieceSpec& spec, const UvFn& uv) {
-    const int na = spec.na, nb = spec.nb;
+Mesh BuildPiece(const Revolve& shape, const PieceSpec& cut, const UvFn& uv) {
+    const int na = cut.na, nb = cut.nb;
     // Sample the parameter map once, so shared lines come out bit-identical.
     std::vector<glm::vec2> us((na + 1) * (nb + 1));
     for (int j = 0; j <= nb; ++j)
         for (int i = 0; i <= na; ++i)
-            us[j * (na + 1) + i] = spec.map(float(i) / na, float(j) / nb);
+            us[j * (na + 1) + i] = cut.map(float(i) / na, float(j) / nb);
     auto param = [&](int i, int j) { return us[j * (na + 1) + i]; };
     // A full ring closes on itself: its last column takes the first column's points exactly.
     auto point = [&](int i, int j, float d) {
-        const glm::vec2 p = param(spec.wrapA && i == na ? 0 : i, j);
+        const glm::vec2 p = param(cut.wrapA && i == na ? 0 : i, j);
         return shape.Point(p.x, p.y, d);
     };
 
@@ -94,8 +94,8 @@ Mesh BuildPiece(const Revolve& shape, const PieceSpec& spec, const UvFn& uv) {
     GridFns inner{[&](int i, int j) { return point(i, j, 1.0f); },
                   [&](int i, int j) { return -shape.Normal(param(i, j).x, param(i, j).y); },
                   [&](int i, int j) { return uv(param(i, j).x, param(i, j).y, true); }};
-    AddGrid(mesh, na, nb, outer, false, spec.poleAtB0);
-    AddGrid(mesh, na, nb, inner, true, spec.poleAtB0);
+    AddGrid(mesh, na, nb, outer, false, cut.poleAtB0);
+    AddGrid(mesh, na, nb, inner, true, cut.poleAtB0);
 
     // The outer boundary, counter-clockwise in (i, j): bottom, right, top, left.
     auto strip = [&](std::vector<std::pair<int, int>> cells) {
@@ -109,12 +109,12 @@ Mesh BuildPiece(const Revolve& shape, const PieceSpec& spec, const UvFn& uv) {
         AddBreakStrip(mesh, o, in, t);
     };
     std::vector<std::pair<int, int>> line;
-    if (!spec.poleAtB0) {
+    if (!cut.poleAtB0) {
         for (int i = 0; i <= na; ++i)
             line.push_back({i, 0});
         strip(line);
     }
-    if (!spec.wrapA) {
+    if (!cut.wrapA) {
         line.clear();
         for (int j = 0; j <= nb; ++j)
             line.push_back({na, j});
@@ -124,7 +124,7 @@ Mesh BuildPiece(const Revolve& shape, const PieceSpec& spec, const UvFn& uv) {
     for (int i = na; i >= 0; --i)
         line.push_back({i, nb});
     strip(line);
-    if (!spec.wrapA) {
+    if (!cut.wrapA) {
         line.clear();
         for (int j = nb; j >= 0; --j)
             line.push_back({0, j});
