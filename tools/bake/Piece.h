@@ -24,7 +24,7 @@ struct PieceSpec {
 using UvFn = std::function<glm::vec2(float u, float s, bool inner)>;
 
 // Builds a watertight piece, wound outwards. Outer and inner faces are smooth; break faces are flat.
-Mesh BuildPiece(const Revolve& shape, const PieceSpec& spec, const UvFn& uv);
+Mesh BuildPiece(const Revolve& shape, const PieceSpec& cut, const UvFn& uv);
 
 // A grid of (na + 1) x (nb + 1) vertices appended to the mesh: quads (i, j)-(i + 1, j + 1), wound
 // counter-clockwise in (i, j) unless reversed. With a pole at j = 0, the collapsed triangles are left
