@@ -44,9 +44,9 @@ Rgba PotColour(vec2 p) {
     vec2 n(u, std::sqrt(1.0f - u * u));
     vec2 light = glm::normalize(vec2(-0.55f, 0.85f));
     float diffuse = std::max(0.0f, glm::dot(n, light));
-    float spec = std::pow(std::max(0.0f, glm::dot(n, glm::normalize(light + vec2(0, 1)))), 24.0f);
+    float highlight = std::pow(std::max(0.0f, glm::dot(n, glm::normalize(light + vec2(0, 1)))), 24.0f);
     Rgba c = Mix(Hex(0x9E4628), pal::kClay, 0.35f + 0.65f * diffuse);
-    c = Mix(c, Hex(0xFFE2C8), spec * 0.55f);
+    c = Mix(c, Hex(0xFFE2C8), highlight * 0.55f);
     // Darker toward the foot.
     return Mix(c, Hex(0x8C3B22), std::max(0.0f, t - 0.75f) * 1.2f);
 }
