@@ -133,6 +133,30 @@ Vec3 FiniteVec3(const AccessorView& v, size_t i, const std::string& node, const 
     return p;
 }
 
+// An optional per-vertex attribute: none when absent; refused when it does not match the positions or
+// holds a value that is not finite.
+template <class T, class Convert>
+std::vector<T> ReadPerVertex(const tinygltf::Model& model, const tinygltf::Primitive& prim,
+                             const char* attribute, int type, size_t vertexCount, const std::string& node,
+                             const std::string& what, Convert convert) {
+    std::vector<T> out;
+    auto found = prim.attributes.find(attribute);
+    if (found == prim.attributes.end())
+        return out;
+    AccessorView view(model, found->second, type, node, attribute);
+    if (!view.IsFloat() || view.Count() != vertexCount)
+        Refuse(node, what + " do not match the positions");
+    out.resize(view.Count());
+    for (size_t i = 0; i < out.size(); ++i) {
+        out[i] = convert(view, i);
+        for (int c = 0; c < T::length(); ++c) {
+            if (!std::isfinite(out[i][c]))
+                Refuse(node, what + " are not finite");
+        }
+    }
+    return out;
+}
+
 // --- Meshes and materials ------------------------------------------------------------------------
 
 std::shared_ptr<Mesh> ReadMesh(const tinygltf::Model& model, int index, const std::string& node) {
@@ -154,31 +178,15 @@ std::shared_ptr<Mesh> ReadMesh(const tinygltf::Model& model, int index, const st
         Vec3 p = FiniteVec3(positions, i, node, "a position");
         vertices[i] = Vec3(-p.x, p.y, p.z);
     }
-    std::vector<Vec3> normals;
-    if (auto n = prim.attributes.find("NORMAL"); n != prim.attributes.end()) {
-        AccessorView view(model, n->second, TINYGLTF_TYPE_VEC3, node, "NORMAL");
-        if (!view.IsFloat() || view.Count() != vertices.size())
-            Refuse(node, "normals do not match the positions");
-        normals.resize(view.Count());
-        for (size_t i = 0; i < normals.size(); ++i) {
-            Vec3 v = FiniteVec3(view, i, node, "a normal");
-            normals[i] = Vec3(-v.x, v.y, v.z);
-        }
-    }
-    std::vector<Vec2> uvs;
-    if (auto t = prim.attributes.find("TEXCOORD_0"); t != prim.attributes.end()) {
-        AccessorView view(model, t->second, TINYGLTF_TYPE_VEC2, node, "TEXCOORD_0");
-        if (!view.IsFloat() || view.Count() != vertices.size())
-            Refuse(node, "texture coordinates do not match the positions");
-        uvs.resize(view.Count());
-        for (size_t i = 0; i < uvs.size(); ++i) {
-            float u = view.Float(i, 0);
-            float v = view.Float(i, 1);
-            if (!std::isfinite(u) || !std::isfinite(v))
-                Refuse(node, "a texture coordinate is not finite");
-            uvs[i] = Vec2(u, 1.0f - v);
-        }
-    }
+    // Normals are mirrored like positions; texture v runs upwards here.
+    std::vector<Vec3> normals =
+        ReadPerVertex<Vec3>(model, prim, "NORMAL", TINYGLTF_TYPE_VEC3, vertices.size(), node, "normals",
+                            [](const AccessorView& view, size_t i) {
+                                return Vec3(-view.Float(i, 0), view.Float(i, 1), view.Float(i, 2));
+                            });
+    std::vector<Vec2> uvs = ReadPerVertex<Vec2>(
+        model, prim, "TEXCOORD_0", TINYGLTF_TYPE_VEC2, vertices.size(), node, "texture coordinates",
+        [](const AccessorView& view, size_t i) { return Vec2(view.Float(i, 0), 1.0f - view.Float(i, 1)); });
     std::vector<uint32_t> triangles;
     if (prim.indices >= 0) {
         AccessorView view(model, prim.indices, TINYGLTF_TYPE_SCALAR, node, "indices");
