@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "tests/support/TempDir.h"
+
 #include <unistd.h>
 
 #include <filesystem>
@@ -16,20 +18,9 @@
 using namespace engine;
 using rendertest::GLTest;
 
-namespace {
-
-std::filesystem::path TempDir(const char* name) {
-    auto dir =
-        std::filesystem::temp_directory_path() / ("potwise-capture-" + std::to_string(::getpid())) / name;
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    return dir;
-}
-
-}  // namespace
-
 TEST_F(GLTest, PngOfTheNextFrameHasTheFrameSizeAndItsPixels) {
-    const auto dir = TempDir("png");
+    testsupport::TempDir temp;
+    const auto dir = temp.Path();
     int pass = RenderPipeline::AddPass(RenderPipeline::kCanvasPass, [] {
         QuadDrawer::DrawRect(Rect(0, kHeight / 2, kWidth, kHeight / 2), nullptr, Vec4(1, 0, 0, 1));
     });
@@ -73,7 +64,8 @@ TEST_F(GLTest, ScreenRectangleIntoATexture) {
 
 TEST_F(GLTest, WithoutGraphicsACaptureFailsAtTheEndOfTheFrame) {
     GraphicsDevice::Shutdown();
-    const auto dir = TempDir("none");
+    testsupport::TempDir temp;
+    const auto dir = temp.Path();
     LogCapture log;
     bool called = false, ok = true;
     Capture::RequestPNG(dir / "shot.png", [&](bool success, const std::filesystem::path&) {

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
-#include <stdlib.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -13,6 +12,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/store/KeyValueStore.h"
+#include "tests/support/TempDir.h"
 
 namespace storetest {
 
@@ -22,20 +22,14 @@ class StoreTest : public ::testing::Test {
     void SetUp() override {
         engine::Log::SetEchoToStderr(false);
         engine::KeyValueStore::Close();
-        std::string pattern = (std::filesystem::temp_directory_path() / "potwise-store-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        m_dir = pattern;
     }
 
-    void TearDown() override {
-        engine::KeyValueStore::Close();
-        std::error_code ec;
-        std::filesystem::remove_all(m_dir, ec);
-    }
+    void TearDown() override { engine::KeyValueStore::Close(); }
 
     std::filesystem::path StoreFile() const { return m_dir / engine::KeyValueStore::kFileName; }
 
-    std::filesystem::path m_dir;
+    testsupport::TempDir m_temp;
+    std::filesystem::path m_dir = m_temp.Path();
 };
 
 inline std::string ReadBytes(const std::filesystem::path& file) {

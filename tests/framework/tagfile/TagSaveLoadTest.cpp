@@ -2,7 +2,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <string>
 
 #include "engine/core/AssetPaths.h"
@@ -10,32 +9,23 @@
 #include "engine/core/Resources.h"
 #include "framework/tagfile/TagFile.h"
 #include "tests/framework/tagfile/TagTestUtil.h"
+#include "tests/support/TempDir.h"
 
 namespace fs = std::filesystem;
 using namespace std::string_literals;
 
 namespace {
 
-class TempDir {
+// The shared temporary folder, with a way to drop files into it.
+class TempDir : public testsupport::TempDir {
   public:
-    TempDir() {
-        path_ = fs::temp_directory_path() / ("tagfile-test-" + std::to_string(std::random_device{}()));
-        fs::create_directories(path_);
-    }
-    ~TempDir() {
-        std::error_code ec;
-        fs::remove_all(path_, ec);
-    }
-    const fs::path& path() const { return path_; }
+    const fs::path& path() const { return Path(); }
     fs::path Write(const std::string& name, const std::string& bytes) const {
-        const fs::path file = path_ / name;
+        const fs::path file = Path() / name;
         fs::create_directories(file.parent_path());
         std::ofstream(file, std::ios::binary) << bytes;
         return file;
     }
-
-  private:
-    fs::path path_;
 };
 
 class TagSaveLoad : public ::testing::Test {
