@@ -40,7 +40,7 @@ class SingletonCore : public engine::Component {
 
 template <class T, int Flavor>
 T* SingletonCore<T, Flavor>::Instance() {
-    const std::string typeName = FullTypeName(typeid(T));
+    static const std::string typeName = FullTypeName(typeid(T));  // once per type, not per read
     // 1. Gone for good once destroyed.
     if (applicationIsQuitting) {
         engine::Log::Warning("[Singleton] Instance '" + typeName +
