@@ -9,11 +9,17 @@ namespace {
 struct Entry {
     ComponentRegistry::Create create;
     ComponentRegistry::Apply apply;
+    ComponentRegistry::Write write;
 };
 
 std::map<std::string, Entry>& Entries() {
     static std::map<std::string, Entry> entries;
     return entries;
+}
+
+std::map<std::type_index, std::string>& NamesByClass() {
+    static std::map<std::type_index, std::string> names;
+    return names;
 }
 
 bool FiniteNumber(const nlohmann::json& v) {
@@ -142,8 +148,22 @@ bool FieldReader::ObjectList(const char* name, std::vector<GameObject*>& out, bo
     return true;
 }
 
-void ComponentRegistry::Add(const std::string& type, Create create, Apply apply) {
-    Entries()[type] = Entry{std::move(create), std::move(apply)};
+void ComponentRegistry::Add(const std::string& type, std::type_index cls, Create create, Apply apply,
+                            Write write) {
+    Entries()[type] = Entry{std::move(create), std::move(apply), std::move(write)};
+    NamesByClass().emplace(cls, type);
+}
+
+std::string ComponentRegistry::TypeOf(const Component& component) {
+    auto it = NamesByClass().find(std::type_index(typeid(component)));
+    return it == NamesByClass().end() ? std::string() : it->second;
+}
+
+nlohmann::ordered_json ComponentRegistry::WriteFields(const Component& component) {
+    auto it = Entries().find(TypeOf(component));
+    if (it == Entries().end() || !it->second.write)
+        return nlohmann::ordered_json::object();
+    return it->second.write(component);
 }
 
 bool ComponentRegistry::Has(const std::string& type) {

@@ -3,6 +3,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <typeindex>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -65,9 +66,15 @@ class FieldReader {
     bool Ok() const { return m_errors.empty(); }
     const std::vector<std::string>& Errors() const { return m_errors; }
 
+    // For field lists: the raw value of a field (none when absent; a missing required field is noted),
+    // a refusal naming the field, the object a reference names, and a reader over a nested record.
+    const nlohmann::json* Raw(const char* name, bool required) { return Find(name, required); }
+    bool Fail(const char* name, const std::string& why);
+    GameObject* Lookup(const std::string& name) const { return m_lookup ? m_lookup(name) : nullptr; }
+    FieldReader Nested(const nlohmann::json& fields) const { return FieldReader(fields, m_lookup); }
+
   private:
     const nlohmann::json* Find(const char* name, bool required);
-    bool Fail(const char* name, const std::string& why);
 
     const nlohmann::json& m_fields;
     NodeLookup m_lookup;
@@ -81,21 +88,34 @@ class ComponentRegistry {
   public:
     using Create = std::function<engine::Component*(GameObject& on)>;
     using Apply = std::function<void(engine::Component& component, FieldReader& fields)>;
+    using Write = std::function<nlohmann::ordered_json(const engine::Component& component)>;
 
+    // Kinds with a field list register through RegisterKind<T> (FieldList.h); this is the form
+    // underneath, for kinds whose authored data needs more than a list of fields.
     template <class T>
-    static void Register(const std::string& type, std::function<void(T&, FieldReader&)> apply) {
+    static void Register(const std::string& type, std::function<void(T&, FieldReader&)> apply,
+                         std::function<nlohmann::ordered_json(const T&)> write = nullptr) {
+        Write erasedWrite;
+        if (write)
+            erasedWrite = [write](const engine::Component& c) { return write(static_cast<const T&>(c)); };
         Add(
-            type, [](GameObject& on) -> engine::Component* { return on.AddComponent<T>(); },
-            [apply](engine::Component& c, FieldReader& fields) { apply(static_cast<T&>(c), fields); });
+            type, std::type_index(typeid(T)),
+            [](GameObject& on) -> engine::Component* { return on.AddComponent<T>(); },
+            [apply](engine::Component& c, FieldReader& fields) { apply(static_cast<T&>(c), fields); },
+            std::move(erasedWrite));
     }
 
     static bool Has(const std::string& type);
     static engine::Component* Make(const std::string& type, GameObject& on);
     static void ApplyFields(const std::string& type, engine::Component& component, FieldReader& fields);
     static std::vector<std::string> Types();
+    // The registered kind name of a live component ("" when its class is not registered), and its
+    // authored fields as JSON (an empty object when the kind lists none).
+    static std::string TypeOf(const engine::Component& component);
+    static nlohmann::ordered_json WriteFields(const engine::Component& component);
 
   private:
-    static void Add(const std::string& type, Create create, Apply apply);
+    static void Add(const std::string& type, std::type_index cls, Create create, Apply apply, Write write);
 };
 
 }  // namespace engine

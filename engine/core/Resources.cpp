@@ -98,6 +98,18 @@ void Resources::AddPrefabSource(std::function<std::shared_ptr<Prefab>(const std:
     State().prefabSources.push_back(std::move(source));
 }
 
+std::string Resources::PathOf(const void* asset) {
+    if (!asset)
+        return {};
+    for (const auto* table : {&State().registered, &State().cache}) {
+        for (const auto& [key, value] : *table) {
+            if (value.get() == asset)
+                return key.path;
+        }
+    }
+    return {};
+}
+
 void Resources::ClearCache() {
     State().cache.clear();
 }

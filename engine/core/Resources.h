@@ -52,6 +52,9 @@ class Resources {
     // Further ways to find a template by path (files of a kind), tried in order after the builders.
     static void AddPrefabSource(std::function<std::shared_ptr<Prefab>(const std::string& path)> source);
 
+    // The path an asset was loaded or registered under ("" when it came from elsewhere).
+    static std::string PathOf(const void* asset);
+
     // Forgets every cached asset (loaders and registrations stay).
     static void ClearCache();
 
