@@ -16,6 +16,7 @@
 
 #include "BakedTemplate.h"
 #include "engine/render/Texture.h"
+#include "game/level/LevelManager.h"
 #include "tests/support/TempDir.h"
 
 namespace fs = std::filesystem;
@@ -61,21 +62,9 @@ std::string Join(const std::vector<std::string>& names) {
     return s;
 }
 
-// The game's volume rule: tetrahedra against the mean of the indexed vertices, single precision.
+// The game's own volume rule, on exactly the positions and index order the loader gets.
 float VolumeOfMesh(const baketest::BakedMesh& m) {
-    if (m.indices.empty())
-        return 0;
-    glm::vec3 o(0.0f);
-    for (uint32_t i : m.indices)
-        o += m.positions[i];
-    o /= float(m.indices.size());
-    float sum = 0;
-    for (size_t i = 0; i + 2 < m.indices.size(); i += 3) {
-        const glm::vec3 p1 = m.positions[m.indices[i]] - o, p2 = m.positions[m.indices[i + 1]] - o,
-                        p3 = m.positions[m.indices[i + 2]] - o;
-        sum += glm::dot(glm::cross(p1, p2), p3) / 6.0f;
-    }
-    return std::fabs(sum);
+    return Potwise::LevelManager::VolumeOfMesh(m.positions, m.indices);
 }
 
 // Closed and consistently wound: after welding equal positions, every directed edge is matched by
