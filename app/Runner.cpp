@@ -7,6 +7,7 @@
 #include <memory>
 #include <thread>
 
+#include "app/AppServices.h"
 #include "app/Scenes.h"
 #include "app/WindowBackend.h"
 #include "engine/backend/HeadlessBackend.h"
@@ -113,6 +114,7 @@ int Run(const RunOptions& o) {
 
     // 3. The persistent data: the store opens before any scene reads it.
     OpenDataDirectory(o, *backend);
+    StartServices(o, headless);
 
     // 4. Scenes and the input script.
     RegisterAllScenes();

@@ -2,12 +2,14 @@
 
 #include "engine/scene/EngineKinds.h"
 #include "framework/motion/MotionKinds.h"
+#include "framework/services/BootKinds.h"
 
 namespace KR {
 
 void RegisterFrameworkKinds() {
     engine::RegisterEngineKinds();
     RegisterMotionKinds();
+    RegisterBootKinds();
 }
 
 }  // namespace KR
