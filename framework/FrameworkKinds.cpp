@@ -1,11 +1,13 @@
 #include "framework/FrameworkKinds.h"
 
 #include "framework/motion/MotionKinds.h"
+#include "framework/ui/UIKinds.h"
 
 namespace KR {
 
 void RegisterFrameworkKinds() {
     RegisterMotionKinds();
+    RegisterUIKinds();
 }
 
 }  // namespace KR
