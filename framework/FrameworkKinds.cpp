@@ -1,6 +1,7 @@
 #include "framework/FrameworkKinds.h"
 
 #include "framework/motion/MotionKinds.h"
+#include "framework/services/ServicesKinds.h"
 #include "framework/ui/UIKinds.h"
 
 namespace KR {
@@ -8,6 +9,7 @@ namespace KR {
 void RegisterFrameworkKinds() {
     RegisterMotionKinds();
     RegisterUIKinds();
+    RegisterServicesKinds();
 }
 
 }  // namespace KR
