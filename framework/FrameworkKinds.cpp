@@ -1,5 +1,6 @@
 #include "framework/FrameworkKinds.h"
 
+#include "engine/scene/EngineKinds.h"
 #include "framework/motion/MotionKinds.h"
 #include "framework/services/ServicesKinds.h"
 #include "framework/ui/UIKinds.h"
@@ -7,6 +8,7 @@
 namespace KR {
 
 void RegisterFrameworkKinds() {
+    engine::RegisterEngineKinds();
     RegisterMotionKinds();
     RegisterUIKinds();
     RegisterServicesKinds();
