@@ -37,13 +37,8 @@ int WantedSamples(bool window) {
                     "GL: software rasterizer, multisampling off (setting renderSamples turns it on)");
         return 1;
     }
-    const int asked = static_cast<int>(Settings::GetNumber("renderSamples", kWantedSamples));
-    for (int allowed : {1, 2, 4, 8}) {
-        if (asked == allowed)
-            return asked;
-    }
-    Log::System(LogLevel::Warning, fmt::format("Setting renderSamples = {} ignored: 1, 2, 4 or 8", asked));
-    return kWantedSamples;
+    // The setting's rule (1, 2, 4 or 8) refuses anything else, with a logged warning.
+    return Settings::GetInt("renderSamples", kWantedSamples);
 }
 
 struct FrameBuffers {
