@@ -60,6 +60,10 @@ struct DeviceState {
     int samples = 1;
     int generation = 0;
     FrameBuffers fb;
+    // Headless, nothing waits for a frame (no swap, no read-back), so the main thread could queue
+    // frame after frame ahead of the rasterizer. Each frame ends with a fence and the next waits for
+    // it: at most one frame is ever in flight.
+    GLsync lastFrame = nullptr;
 };
 
 DeviceState& State() {
@@ -170,6 +174,24 @@ void Resolve() {
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
 }
 
+void DropFrameFence(DeviceState& s) {
+    if (s.lastFrame)
+        glDeleteSync(s.lastFrame);
+    s.lastFrame = nullptr;
+}
+
+// Waits until the previous frame is drawn, then fences this one (and flushes it, so it starts).
+void BoundFramesInFlight(DeviceState& s) {
+    if (s.lastFrame) {
+        constexpr GLuint64 kOneSecond = 1000000000;
+        while (glClientWaitSync(s.lastFrame, GL_SYNC_FLUSH_COMMANDS_BIT, kOneSecond) == GL_TIMEOUT_EXPIRED) {
+        }
+        DropFrameFence(s);
+    }
+    s.lastFrame = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+    glFlush();
+}
+
 bool HeadlessFactory(int width, int height) {
     return GraphicsDevice::InitHeadless(width, height);
 }
@@ -267,6 +289,8 @@ void GraphicsDevice::EndFrame() {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, s.fb.resolveFbo);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
         glBlitFramebuffer(0, 0, s.width, s.height, 0, 0, s.width, s.height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    } else {
+        BoundFramesInFlight(s);
     }
     BindFrameTarget();
 }
@@ -322,6 +346,8 @@ void GraphicsDevice::Finish() {
 
 void GraphicsDevice::Shutdown() {
     DeviceState& s = State();
+    if (s.ready)
+        DropFrameFence(s);
     if (s.ready || s.fb.vao) {
         DeleteFrameBuffers(s.fb);
         if (s.fb.vao)
