@@ -2,8 +2,8 @@
 
 namespace Potwise {
 
-// Registers every component kind of the game (and of the framework below it) that scene, prefab and
-// template files may name. Safe to call more than once.
+// Registers every component kind that the game's scene, prefab and level files may name: the game's
+// own (each folder's list), the framework's and the engine's. Safe to call more than once.
 void RegisterGameKinds();
 
 }  // namespace Potwise

@@ -20,6 +20,8 @@ using engine::GameObject;
 using engine::Vec3;
 using engine::Vec4;
 
+constexpr const char* kCameraName = "Main Camera";
+
 const nlohmann::json* Authored(GameObject* o, const char* type) {
     for (auto* data : o->GetComponents<engine::AuthoredData>()) {
         if (data->m_type == type)
@@ -104,9 +106,22 @@ std::shared_ptr<engine::Prefab> LoadLevelTemplate(const std::string& name, std::
     return engine::GltfTemplate::Load(*file, error, engine::GltfTemplate::Options{true});
 }
 
+namespace {
+
+// The staged camera. While a scene is being built its components are not awake yet, so there is no
+// main camera to ask for: the one StageLevel made is found by its name.
+engine::Camera* StageCamera() {
+    if (engine::Camera* camera = engine::Camera::Main())
+        return camera;
+    GameObject* named = GameObject::Find(kCameraName);
+    return named ? named->GetComponent<engine::Camera>() : nullptr;
+}
+
+}  // namespace
+
 // Places the main camera so it frames the whole template (the loose layout included) or just the pot.
 void FrameLevel(GameObject* level, bool potOnly) {
-    engine::Camera* camera = engine::Camera::Main();
+    engine::Camera* camera = StageCamera();
     if (!camera || !level)
         return;
     GameObject* framed = potOnly && Child(level, "Pot") ? Child(level, "Pot") : level;
@@ -126,7 +141,7 @@ void FrameLevel(GameObject* level, bool potOnly) {
 
 GameObject* StageLevel(const engine::Prefab& prefab) {
     GameObject* level = GameObject::Instantiate(prefab.Root());
-    GameObject* cameraObject = GameObject::Create("Main Camera");
+    GameObject* cameraObject = GameObject::Create(kCameraName);
     auto* camera = cameraObject->AddComponent<engine::Camera>();
     camera->m_isMain = true;
     camera->m_fieldOfView = 40.0f;

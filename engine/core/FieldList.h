@@ -199,10 +199,34 @@ class FieldList {
         return Add(name, member, true);
     }
 
+    // The fields of a base class, listed by the base's own Fields (a graphic's colour for an image).
+    template <class B>
+    FieldList& Base() {
+        static_assert(std::is_base_of_v<B, S>);
+        for (const auto& e : FieldList<B>::Of().m_entries) {
+            m_entries.push_back(Entry{e.name, [read = e.read](S& t, FieldReader& r) { read(t, r); },
+                                      [write = e.write](const S& t) { return write(t); }});
+        }
+        for (const auto& hook : FieldList<B>::Of().m_afterRead)
+            m_afterRead.push_back([hook](S& t) { hook(t); });
+        return *this;
+    }
+    // A step run after the fields were read without a refusal, for state derived from them (a
+    // collider's shape from the mesh beside it).
+    FieldList& AfterRead(std::function<void(S&)> step) {
+        m_afterRead.push_back(std::move(step));
+        return *this;
+    }
+
     // Reads every listed field; failures are collected in the reader, naming the field.
     void Read(S& target, FieldReader& reader) const {
+        const size_t errorsBefore = reader.Errors().size();
         for (const Entry& e : m_entries)
             e.read(target, reader);
+        if (reader.Errors().size() == errorsBefore) {
+            for (const auto& step : m_afterRead)
+                step(target);
+        }
     }
     nlohmann::ordered_json Write(const S& source) const {
         nlohmann::ordered_json out = nlohmann::ordered_json::object();
@@ -228,6 +252,9 @@ class FieldList {
     }
 
   private:
+    template <class>
+    friend class FieldList;
+
     struct Entry {
         std::string name;
         std::function<void(S&, FieldReader&)> read;
@@ -252,6 +279,7 @@ class FieldList {
     }
 
     std::vector<Entry> m_entries;
+    std::vector<std::function<void(S&)>> m_afterRead;
 };
 
 template <class S>
@@ -285,6 +313,7 @@ void RegisterKind(const std::string& type) {
     ComponentRegistry::Register<T>(
         type, [](T& c, FieldReader& f) { FieldList<T>::Of().Read(c, f); },
         [](const T& c) { return FieldList<T>::Of().Write(c); });
+    ComponentRegistry::SetFieldNames(type, FieldList<T>::Of().Names());
 }
 
 }  // namespace engine

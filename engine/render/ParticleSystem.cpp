@@ -1,5 +1,7 @@
 #include "engine/render/ParticleSystem.h"
 
+#include "engine/core/Random.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -104,7 +106,7 @@ void ParticleSystem::Spawn() {
     if (static_cast<int>(m_particles.size()) >= m_maxParticles)
         return;
     if (!m_seeded) {
-        m_random.seed(m_randomSeed ? m_randomSeed : 1);
+        m_random.seed(m_randomSeed ? m_randomSeed : Random::DeriveSeed());
         m_seeded = true;
     }
     Particle p;

@@ -60,7 +60,8 @@ class ParticleSystem : public Component {
     // The look: a texture on the particle material (alpha blended by default, a soft dot without
     // a texture).
     std::shared_ptr<Material> m_material;
-    uint32_t m_randomSeed = 1;
+    // 0: a seed of its own from the run's seed when it first emits; otherwise this fixed seed.
+    uint32_t m_randomSeed = 0;
 
     struct Particle {
         Vec3 position{0.0f};

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "framework/services/KRSaver.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
@@ -29,11 +30,7 @@ struct Result {
 
 class Scratch {
   public:
-    Scratch()
-        : m_dir(fs::temp_directory_path() / ("potwise-savetool-" + std::to_string(std::random_device{}()))) {
-        fs::create_directories(m_dir);
-    }
-    ~Scratch() { fs::remove_all(m_dir); }
+    Scratch() : m_dir(m_tmp.Path()) {}
 
     std::string Write(const std::string& name, const std::string& bytes) const {
         fs::path p = m_dir / name;
@@ -57,6 +54,7 @@ class Scratch {
     }
 
   private:
+    testsupport::TempDir m_tmp;
     fs::path m_dir;
 };
 
@@ -111,8 +109,8 @@ class KRSaverOpenSsl : public testing::Test {
             "< /dev/null > /dev/null 2>&1 && openssl kdf -keylen 8 -kdfopt digest:SHA1 -kdfopt pass:x "
             "-kdfopt hexsalt:00 -kdfopt iter:1 PBKDF2 > /dev/null 2>&1";
         if (std::system(probe) != 0) {
-            GTEST_SKIP()
-                << "openssl with the legacy provider (single DES) and `openssl kdf` is not available";
+            FAIL() << "openssl with the legacy provider (single DES) and `openssl kdf` is not available: "
+                      "install the packages in deps/debian-packages.txt";
         }
     }
 
