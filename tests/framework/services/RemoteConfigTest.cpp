@@ -198,3 +198,18 @@ TEST_F(RemoteConfigTest, LateValuesWaitForTheNextUpdate) {
     EXPECT_TRUE(ads->NoBanner);
     EXPECT_EQ(KeyValueStore::GetInt("ad_on", -1), 0);
 }
+
+// Every start applies the stored switch (on by default): a bought no-ads state must survive that,
+// and a remote "ad_on" of 1 too.
+TEST_F(RemoteConfigTest, BoughtNoAdsOutlastsTheSwitch) {
+    KeyValueStore::SetInt(KRAdsHandler::NO_ADS, 1);
+    KRAdsHandler* ads = Facade();
+    KRGARemoteCfgs::Init();
+    EXPECT_TRUE(ads->NoBanner);
+    EXPECT_TRUE(ads->NoInterstitial);
+    Serve(R"({"ad_on": "1"})");
+    KRGARemoteCfgs::UpdateConfigs();
+    EXPECT_TRUE(ads->NoBanner);
+    EXPECT_TRUE(ads->NoInterstitial);
+    EXPECT_TRUE(ads->IsRewardBasedVideoLoaded());
+}
