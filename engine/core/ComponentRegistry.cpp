@@ -152,7 +152,7 @@ bool FieldReader::ObjectList(const char* name, std::vector<GameObject*>& out, bo
 
 void ComponentRegistry::Add(const std::string& type, std::type_index cls, Create create, Apply apply,
                             Write write) {
-    Entries()[type] = Entry{std::move(create), std::move(apply), std::move(write)};
+    Entries()[type] = Entry{std::move(create), std::move(apply), std::move(write), false, {}};
     NamesByClass().emplace(cls, type);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -43,6 +44,12 @@ template <>
 struct FieldCodec<int> {
     static bool Read(const nlohmann::json& v, int& out, FieldReader&, std::string& why);
     static nlohmann::ordered_json Write(int v) { return v; }
+};
+// Masks and seeds: 0 to 4294967295.
+template <>
+struct FieldCodec<uint32_t> {
+    static bool Read(const nlohmann::json& v, uint32_t& out, FieldReader&, std::string& why);
+    static nlohmann::ordered_json Write(uint32_t v) { return v; }
 };
 template <>
 struct FieldCodec<float> {

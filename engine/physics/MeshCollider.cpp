@@ -4,12 +4,9 @@
 
 #include <glm/geometric.hpp>
 
-#include "engine/core/FieldList.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/physics/BulletMath.h"
-#include "engine/render/Mesh.h"
-#include "engine/render/MeshRenderer.h"
 
 namespace engine {
 namespace {
@@ -90,20 +87,6 @@ bool MeshCollider::TextureCoordAt(int triangle, const Vec3& p, Vec2& uv) const {
     float u = 1.0f - v - w;
     uv = m_mesh->uvs[tri[0]] * u + m_mesh->uvs[tri[1]] * v + m_mesh->uvs[tri[2]] * w;
     return true;
-}
-
-void MeshCollider::Fields(FieldList<MeshCollider>& f) {
-    f.Add("m_convex", &MeshCollider::m_convex).AfterRead([](MeshCollider& c) {
-        c.MarkShapeDirty();
-        auto* filter = c.GetGameObject()->GetComponent<MeshFilter>();
-        if (!filter || !filter->m_mesh)
-            return;
-        auto data = std::make_shared<CollisionMesh>();
-        data->positions = filter->m_mesh->Vertices();
-        data->indices = filter->m_mesh->Triangles();
-        data->uvs = filter->m_mesh->UVs();
-        c.SetMesh(data);
-    });
 }
 
 }  // namespace engine
