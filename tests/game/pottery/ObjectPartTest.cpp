@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include <glm/geometric.hpp>
 
 #include "engine/render/Material.h"
+#include "game/level/LevelManager.h"
 #include "game/pottery/ObjectPart.h"
 #include "platform/haptics/Haptics.h"
 #include "tests/game/pottery/PotteryFixture.h"
@@ -82,4 +85,31 @@ TEST(ObjectPartScale, SetToGlobalGivesTheWorldScaleAsked) {
     EXPECT_NEAR(s.y, 0.8f, 1e-6f);
     EXPECT_NEAR(s.z, 0.8f, 1e-6f);
     Engine::Reset(1);
+}
+
+TEST_F(ObjectPartTest, ADraggedShardHoversOverThePointerTurnedLikeItsPlace) {
+    Load("Level1");
+    m_loose->SetUpGroup(0);
+    // The level's pointer marker, as the level state machine keeps it.
+    auto level = std::make_unique<Potwise::LevelManager>();
+    level->m_mouseMarker = GameObject::Create("Mouse")->GetTransform();
+    Potwise::LevelManager::I = level.get();
+
+    ObjectPart* part = m_loose->GetPartByIndex(2);
+    ObjectPart* place = m_pot->GetPartByIndex(2);
+    const Vec3 c = place->GetTransform()->Position();
+    const Vec3 m = c + Vec3(0.4f, 1.5f, -1.0f);
+    level->m_mouseMarker->SetPosition(m);
+    part->SetDrag(true, place);
+    Frames(30);
+    Potwise::LevelManager::I = nullptr;
+
+    const Vec3 p = part->GetTransform()->Position();
+    EXPECT_NEAR(p.x, m.x, 1e-3f);
+    EXPECT_NEAR(p.z, c.z, 1e-3f) << "in the depth plane of its place";
+    EXPECT_NEAR(p.y, m.y + part->GetBottomOffset().y + 0.25f, 1e-3f) << "half the lift 1.5 above the place";
+    const Vec3 e = part->GetTransform()->EulerAngles();
+    EXPECT_NEAR(e.z, 360.0f - 0.4f * 45.0f, 1e-2f) << "rolled 45 degrees per unit to the side";
+    EXPECT_NEAR(glm::distance(part->GetTransform()->LossyScale(), place->GetTransform()->LossyScale()), 0.0f,
+                1e-4f);
 }
