@@ -31,6 +31,7 @@ const Clip kClips[] = {
     {"logo_jingle", 1.5f, 2.15f, false},
     {"kiln_fire_loop", 2.0f, 8.0f, true},
     {"spray_loop", 1.0f, 6.0f, true},
+    {"reveal", 0.9f, 2.0f, false},
 };
 
 constexpr float kOneStep = 1.5f / 32767.0f;
