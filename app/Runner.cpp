@@ -25,6 +25,7 @@
 #include "engine/render/GraphicsDevice.h"
 #include "engine/render/RenderPipeline.h"
 #include "engine/store/KeyValueStore.h"
+#include "engine/ui/TapTarget.h"
 
 namespace app {
 namespace {
@@ -94,10 +95,10 @@ double Percentile(std::vector<double> v, double p) {
 }
 
 void PrintSummary(const RunOptions& o, bool headless, int frames, double seconds,
-                  const std::vector<std::string>& shots, const std::vector<double>& drawn) {
+                  const std::vector<std::string>& shots, const std::vector<double>& drawn, bool dumped) {
     engine::Scene* active = engine::SceneManager::GetActiveScene();
     std::printf("Potwise 3D %s run: %d frames, %.2f s of game time, %.2f s of real time\n",
-                headless ? "headless" : "window", frames, engine::Time::TimeSinceStart(), seconds);
+                headless ? "headless" : "window", frames, engine::Time::TimeSinceStartAsDouble(), seconds);
     std::printf("  scene: %s; live objects: %d\n", active ? active->Name().c_str() : "(none)",
                 engine::World::LiveObjectCount());
     std::printf("  data directory: %s\n", engine::Application::PersistentDataPath().string().c_str());
@@ -109,17 +110,26 @@ void PrintSummary(const RunOptions& o, bool headless, int frames, double seconds
     }
     for (const std::string& shot : shots)
         std::printf("  screenshot: %s\n", shot.c_str());
-    if (!o.dumpState.empty())
+    if (!o.dumpState.empty() && dumped)
         std::printf("  state: %s\n", o.dumpState.c_str());
 }
 
 }  // namespace
 
 int Run(const RunOptions& o) {
-    // 1. A fresh world with the run's seed and settings.
+    // 1. A fresh world with the run's seed, its scenes (which declare the settings they read) and the
+    //    settings; an override that is unknown or does not fit its setting stops the run here.
     engine::Engine::Reset(o.seed);
-    for (const auto& [key, value] : o.settings)
+    RegisterAllScenes();
+    engine::Settings::Declare("autoplay", {engine::SettingRule::Kind::Switch, 0, 1, {}});
+    for (const auto& [key, value] : o.settings) {
+        std::string error;
+        if (!engine::Settings::Check(key, value, error)) {
+            std::fprintf(stderr, "--set %s=%s: %s\n", key.c_str(), value.c_str(), error.c_str());
+            return 2;
+        }
         engine::Settings::Override(key, value);
+    }
     if (o.autoplay)
         engine::Settings::Override("autoplay", "1");
 
@@ -147,8 +157,7 @@ int Run(const RunOptions& o) {
     // 3. The persistent data: the store opens before any scene reads it.
     OpenDataDirectory(o, *backend);
 
-    // 4. Scenes and the input script.
-    RegisterAllScenes();
+    // 4. The first scene and the input script.
     const std::string first = o.scene.empty() ? FirstSceneName() : o.scene;
     if (!engine::SceneManager::IsRegistered(first)) {
         std::fprintf(stderr, "Unknown scene '%s'. Known scenes:", first.c_str());
@@ -165,6 +174,7 @@ int Run(const RunOptions& o) {
             return 2;
         }
     }
+    script.SetTapResolver(engine::ui::FindTapPoint);
     Screenshots screenshots(o.screenshots, backend->HasGraphics());
     int frame = 0;
     if (render == "shots" && headless) {
@@ -180,11 +190,17 @@ int Run(const RunOptions& o) {
     const int frames = o.frames >= 0 ? o.frames : (headless ? kDefaultHeadlessFrames : -1);
     const auto start = std::chrono::steady_clock::now();
     auto last = start;
+    bool scriptFailed = false;
     while ((frames < 0 || frame < frames) && !engine::Application::QuitRequested()) {
         if (!backend->PumpEvents())
             break;
         ++frame;
-        script.Feed(frame);
+        std::string scriptError;
+        if (!script.Feed(frame, scriptError)) {
+            std::fprintf(stderr, "%s; the run stops at frame %d\n", scriptError.c_str(), frame);
+            scriptFailed = true;
+            break;
+        }
         screenshots.BeforeFrame(frame);
         double dt = o.dt;
         if (!headless) {
@@ -202,15 +218,21 @@ int Run(const RunOptions& o) {
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 
     // 6. What happened.
-    if (!o.dumpState.empty())
-        engine::StateDump::WriteFile(o.dumpState);
-    PrintSummary(o, headless, frame, seconds, screenshots.Written(),
-                 engine::RenderPipeline::TakeFrameTimes());
+    bool dumped = true;
+    if (!o.dumpState.empty()) {
+        dumped = engine::StateDump::WriteFile(o.dumpState);
+        if (!dumped)
+            std::fprintf(stderr, "The state could not be written to %s.\n", o.dumpState.c_str());
+    }
+    PrintSummary(o, headless, frame, seconds, screenshots.Written(), engine::RenderPipeline::TakeFrameTimes(),
+                 dumped);
     engine::RenderPipeline::SetFrameFilter(nullptr);
     engine::Engine::Reset(o.seed);
     engine::KeyValueStore::Close();
     backend->Shutdown();
-    return screenshots.AllWritten() ? 0 : 1;
+    if (scriptFailed)
+        return 2;
+    return screenshots.AllWritten() && dumped ? 0 : 1;
 }
 
 }  // namespace app

@@ -3,6 +3,7 @@
 #include "app/showcase/Showcases.h"
 #include "engine/render/RenderAssets.h"
 #include "engine/scene/SceneFile.h"
+#include "engine/ui/UIDump.h"
 #include "game/GameKinds.h"
 
 namespace app {
@@ -13,6 +14,7 @@ void RegisterAllScenes() {
     Potwise::RegisterGameKinds();
     engine::RenderAssets::RegisterLoaders();
     engine::SceneFile::RegisterWithResources();
+    engine::ui::UIDump::Install();
     RegisterShowcases();
     engine::SceneFile::RegisterScenes();
 }
