@@ -1,9 +1,11 @@
 #include "game/pottery/PointerMarker.h"
 
+#include "game/level/LevelManager.h"
+
 namespace Potwise {
 
 engine::Transform* LevelPointerMarker() {
-    return nullptr;
+    return LevelManager::I ? LevelManager::I->m_mouseMarker.Get() : nullptr;
 }
 
 }  // namespace Potwise
