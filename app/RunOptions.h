@@ -26,6 +26,15 @@ struct RunOptions {
     std::string render;
     std::string stage;  // --stage FIX|FIRE|SPRAY: the level opens at that stage
     int special = -1;   // --special N: the run starts special level N
+    // --store KEY=VALUE: an integer, or with KEY=text:VALUE a text, written before the first scene.
+    struct StoredValue {
+        std::string key;
+        bool isText = false;
+        int intValue = 0;
+        std::string textValue;
+    };
+    std::vector<StoredValue> stores;
+    std::string remoteConfig;  // --remote-config FILE|URL
 };
 
 // Parses argv; returns the exit code to stop with when it is not a run (help, bad arguments).

@@ -9,6 +9,7 @@
 #include <set>
 #include <thread>
 
+#include "app/AppServices.h"
 #include "app/Scenes.h"
 #include "app/WindowBackend.h"
 #include "engine/backend/HeadlessBackend.h"
@@ -156,6 +157,7 @@ int Run(const RunOptions& o) {
 
     // 3. The persistent data: the store opens before any scene reads it.
     OpenDataDirectory(o, *backend);
+    StartServices(o, headless);
 
     // 4. The first scene and the input script.
     const std::string first = o.scene.empty() ? FirstSceneName() : o.scene;
