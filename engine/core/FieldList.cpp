@@ -35,6 +35,20 @@ bool FieldCodec<int>::Read(const nlohmann::json& v, int& out, FieldReader&, std:
     return true;
 }
 
+bool FieldCodec<uint32_t>::Read(const nlohmann::json& v, uint32_t& out, FieldReader&, std::string& why) {
+    if (!v.is_number_integer()) {
+        why = "is not an integer";
+        return false;
+    }
+    if (v.is_number_unsigned() ? v.get<unsigned long long>() > std::numeric_limits<uint32_t>::max()
+                               : v.get<long long>() < 0) {
+        why = "is out of range";
+        return false;
+    }
+    out = static_cast<uint32_t>(v.get<unsigned long long>());
+    return true;
+}
+
 bool FieldCodec<float>::Read(const nlohmann::json& v, float& out, FieldReader&, std::string& why) {
     if (!detail::FiniteNumber(v) || std::fabs(v.get<double>()) > std::numeric_limits<float>::max()) {
         why = "is not a finite number";

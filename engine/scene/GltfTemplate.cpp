@@ -24,6 +24,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/AuthoredData.h"
+#include "engine/scene/EngineKinds.h"
 #include "engine/scene/JsonNesting.h"
 
 namespace engine {
@@ -467,26 +468,6 @@ class TreeBuilder {
     std::vector<Pending> m_pending;
 };
 
-void RegisterEngineKinds() {
-    static bool done = false;
-    if (done)
-        return;
-    done = true;
-    ComponentRegistry::Register<MeshCollider>("MeshCollider", [](MeshCollider& c, FieldReader& f) {
-        bool convex = false;
-        f.Bool("m_convex", convex);
-        c.SetConvex(convex);
-        auto* filter = c.GetGameObject()->GetComponent<MeshFilter>();
-        if (!filter || !filter->m_mesh)
-            return;
-        auto data = std::make_shared<CollisionMesh>();
-        data->positions = filter->m_mesh->Vertices();
-        data->indices = filter->m_mesh->Triangles();
-        data->uvs = filter->m_mesh->UVs();
-        c.SetMesh(data);
-    });
-}
-
 std::shared_ptr<Prefab> Finish(bool ok, const tinygltf::Model& model, const std::string& err,
                                const std::string& fallbackName, const GltfTemplate::Options& options,
                                std::string& error) {
@@ -494,7 +475,7 @@ std::shared_ptr<Prefab> Finish(bool ok, const tinygltf::Model& model, const std:
         error = "not a readable glTF file: " + (err.empty() ? std::string("unknown reason") : err);
         return nullptr;
     }
-    RegisterEngineKinds();
+    engine::RegisterEngineKinds();
     try {
         TreeBuilder builder(model, options);
         return std::make_shared<Prefab>(builder.Build(fallbackName));

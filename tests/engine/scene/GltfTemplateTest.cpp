@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "engine/core/ComponentRegistry.h"
+#include "engine/core/FieldList.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/MeshCollider.h"
@@ -26,6 +27,9 @@ namespace {
 struct Tagged : Component {
     int m_count = 0;
     Ref<Transform> m_other;
+    static void Fields(FieldList<Tagged>& f) {
+        f.Required("m_count", &Tagged::m_count).Add("m_other", &Tagged::m_other);
+    }
 };
 
 const std::filesystem::path kLevels = std::filesystem::path(POTWISE_BIN_DIR) / ".." / "assets" / "Levels";
@@ -40,12 +44,7 @@ class GltfTemplateTest : public enginetest::CoreTest {
   protected:
     void SetUp() override {
         CoreTest::SetUp();
-        ComponentRegistry::Register<Tagged>("Tagged", [](Tagged& t, FieldReader& f) {
-            f.Int("m_count", t.m_count, true);
-            GameObject* other = nullptr;
-            if (f.Object("m_other", other) && other)
-                t.m_other = other->GetTransform();
-        });
+        RegisterKind<Tagged>("Tagged");
     }
 };
 
