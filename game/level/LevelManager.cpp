@@ -9,6 +9,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Mesh.h"
 #include "engine/ui/EventSystem.h"
+#include "game/level/LoadLevel.h"
 
 namespace Potwise {
 
@@ -28,6 +29,7 @@ const char* StateName(LevelManager::STATE state) {
     return "INVALID";
 }
 
+
 void LevelManager::Awake() {
     I = this;
 }
@@ -35,6 +37,10 @@ void LevelManager::Awake() {
 void LevelManager::OnDestroy() {
     if (I == this)
         I = nullptr;
+}
+
+void LevelManager::ReloadScene() {
+    LoadLevel::Load(_specialLevelID);
 }
 
 Vec3 LevelManager::GetWorldPositionOnPlane(const Vec3& screenPosition, float z) {

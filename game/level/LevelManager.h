@@ -32,6 +32,7 @@ namespace Potwise {
 
 class FiringController;
 class LevelEntity;
+class ObjectPart;
 class PotteryObject;
 class SprayController;
 class StateMarker;
@@ -90,6 +91,31 @@ class LevelManager : public engine::Component {
     void Awake() override;
     void OnDestroy() override;
 
+    // Advances the stage; whether a stage still runs.
+    bool NextState();
+    // The first shard touch of the level.
+    void OnGameStart();
+    // A stage is done: the continue screen, the step-win effect, the camera sinks a little.
+    void OnStepFinish();
+    void Lose();
+    void SetUpGame();
+    void OnMouseDownOnScroll();
+
+    // The end of a level.
+    void Win();
+    engine::Routine OnWin(bool showOffer);
+    void SkipLevelClicked();
+    void SkipLevel();
+    void OnSkipLevelRewaredCallBack(bool success);
+    engine::Routine OnSkipLevel();
+    void SkipAllState();
+    // Leaves the level through the loading scene: the same special level again, or the next normal one.
+    static void ReloadScene();
+
+    // What the state dump reports besides the fields.
+    bool IsLost() const { return m_lost; }
+    bool IsWon() const { return m_won; }
+
     // The point where the main camera's ray through the screen point (pixels; z ignored) meets the
     // plane of depth z. A ray parallel to the plane gives its origin; a plane behind the camera gives
     // a point behind it. Without a main camera: the refusal is logged and (0, 0, z) returned.
@@ -103,6 +129,25 @@ class LevelManager : public engine::Component {
     // Signed volume of the tetrahedron of a triangle and the apex o.
     static float SignedVolumeOfTriangle(const engine::Vec3& p1, const engine::Vec3& p2,
                                         const engine::Vec3& p3, const engine::Vec3& o);
+
+    static void Fields(engine::FieldList<LevelManager>& f);
+
+  private:
+    engine::GameObject* Anchor(STATE state) const;
+    engine::GameObject* MarkerObject(STATE state) const;
+    const TransfromMovHelper::ViewPtr& MarkerView(STATE state) const;
+    bool IsPaused() const;
+    void SwipeRotation();
+    void UpdateFix();
+    void UpdateFire();
+    void UpdateSpray();
+    // A shard fitted; true when it finished the stage.
+    bool PlacedShard(ObjectPart* d);
+    void EnterStage(STATE state);
+    void SetTipText(const char* text);
+
+    bool m_lost = false;
+    bool m_won = false;
 };
 
 const char* StateName(LevelManager::STATE state);
