@@ -85,10 +85,18 @@ std::optional<int> ParseRunOptions(int argc, char** argv, RunOptions& o) {
     cli.add_option("--scene", o.scene, "Open this registered scene first");
     cli.add_option("--screenshot-at", shots, "FRAME:FILE, write a PNG of that frame (repeatable)");
     cli.add_flag("--autoplay", o.autoplay, "Let the bot play by itself");
+    cli.add_option("--bot", o.bot,
+                   "What the autoplay bot does: win (default), overfire, skip, best-offer, buy-special")
+        ->check(CLI::IsMember({"win", "overfire", "skip", "best-offer", "buy-special"}));
     cli.add_option("--level", level, "Level number for scenes that show one level")
         ->check(CLI::Range(1, 1000000));
     cli.add_option("--special", special, "Special level number for scenes that show one level")
         ->check(CLI::Range(0, 1000000));
+    cli.add_option("--render", o.render, "Which frames are drawn: none, shots (headless default) or every")
+        ->check(CLI::IsMember({"none", "shots", "every"}));
+    cli.add_option("--stage", o.stage,
+                   "Open the level at this stage, the earlier ones done: FIX, FIRE or SPRAY")
+        ->check(CLI::IsMember({"FIX", "FIRE", "SPRAY"}));
     cli.add_option("--set", sets, "KEY=VALUE, override an application setting (repeatable)");
     cli.add_option("--store", stores,
                    "KEY=VALUE, write an integer (or KEY=text:VALUE, a text) into the store before the first "
@@ -127,8 +135,16 @@ std::optional<int> ParseRunOptions(int argc, char** argv, RunOptions& o) {
     }
     if (level >= 0)
         o.settings.emplace_back("launch.level", std::to_string(level));
-    if (special >= 0)
+    if (special >= 0) {
         o.settings.emplace_back("launch.special", std::to_string(special));
+        o.special = special;
+    }
+    if (o.render == "none" && !o.screenshots.empty()) {
+        std::fprintf(stderr,
+                     "--render none draws nothing, so there is no picture for --screenshot-at; "
+                     "use --render shots or every\n");
+        return 2;
+    }
     if (!o.until.empty() && o.until.rfind("scene:", 0) != 0) {
         std::fprintf(stderr, "--until expects scene:NAME, got '%s'\n", o.until.c_str());
         return 2;
