@@ -1,6 +1,7 @@
 #include "framework/FrameworkKinds.h"
 
 #include "engine/scene/EngineKinds.h"
+#include "framework/ads/KRShowAdPopUp.h"
 #include "framework/motion/MotionKinds.h"
 #include "framework/services/BootKinds.h"
 #include "framework/services/ServicesKinds.h"
@@ -14,6 +15,7 @@ void RegisterFrameworkKinds() {
     RegisterUIKinds();
     RegisterServicesKinds();
     RegisterBootKinds();
+    RegisterAdsKinds();
 }
 
 }  // namespace KR
