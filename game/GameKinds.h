@@ -3,7 +3,7 @@
 namespace Potwise {
 
 // Registers every component kind that the game's scene, prefab and level files may name: the game's
-// own, the framework's and the engine's. The runner and the content tools call it once at start.
+// own (each folder's list), the framework's and the engine's. Safe to call more than once.
 void RegisterGameKinds();
 
 }  // namespace Potwise

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include <glm/trigonometric.hpp>
 
 #include "engine/core/AssetPaths.h"
+#include "engine/core/ComponentRegistry.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
@@ -20,12 +22,20 @@ using engine::GameObject;
 using engine::Vec3;
 using engine::Vec4;
 
-const nlohmann::json* Authored(GameObject* o, const char* type) {
+constexpr const char* kCameraName = "Main Camera";
+
+// A component's authored fields, whether its kind is registered (the game's own classes) or kept
+// as plain data.
+std::optional<nlohmann::json> Authored(GameObject* o, const char* type) {
     for (auto* data : o->GetComponents<engine::AuthoredData>()) {
         if (data->m_type == type)
-            return &data->m_fields;
+            return data->m_fields;
     }
-    return nullptr;
+    for (const auto& c : o->Components()) {
+        if (!c->IsDestroyed() && engine::ComponentRegistry::TypeOf(*c) == type)
+            return nlohmann::json::parse(engine::ComponentRegistry::WriteFields(*c).dump());
+    }
+    return std::nullopt;
 }
 
 GameObject* Child(GameObject* level, const char* name) {
@@ -45,7 +55,7 @@ void ShowCopy(GameObject* copy, bool base, int group, bool finished) {
             show = base;
         } else if (Authored(piece, "ObjectFinal")) {
             show = finished;
-        } else if (const nlohmann::json* part = Authored(piece, "ObjectPart")) {
+        } else if (const auto part = Authored(piece, "ObjectPart")) {
             show = group == -1 || (group >= 0 && part->value("m_groupID", -1) == group);
         }
         piece->SetActive(show);
@@ -104,9 +114,22 @@ std::shared_ptr<engine::Prefab> LoadLevelTemplate(const std::string& name, std::
     return engine::GltfTemplate::Load(*file, error, engine::GltfTemplate::Options{true});
 }
 
+namespace {
+
+// The staged camera. While a scene is being built its components are not awake yet, so there is no
+// main camera to ask for: the one StageLevel made is found by its name.
+engine::Camera* StageCamera() {
+    if (engine::Camera* camera = engine::Camera::Main())
+        return camera;
+    GameObject* named = GameObject::Find(kCameraName);
+    return named ? named->GetComponent<engine::Camera>() : nullptr;
+}
+
+}  // namespace
+
 // Places the main camera so it frames the whole template (the loose layout included) or just the pot.
 void FrameLevel(GameObject* level, bool potOnly) {
-    engine::Camera* camera = engine::Camera::Main();
+    engine::Camera* camera = StageCamera();
     if (!camera || !level)
         return;
     GameObject* framed = potOnly && Child(level, "Pot") ? Child(level, "Pot") : level;
@@ -126,7 +149,7 @@ void FrameLevel(GameObject* level, bool potOnly) {
 
 GameObject* StageLevel(const engine::Prefab& prefab) {
     GameObject* level = GameObject::Instantiate(prefab.Root());
-    GameObject* cameraObject = GameObject::Create("Main Camera");
+    GameObject* cameraObject = GameObject::Create(kCameraName);
     auto* camera = cameraObject->AddComponent<engine::Camera>();
     camera->m_isMain = true;
     camera->m_fieldOfView = 40.0f;
@@ -157,7 +180,7 @@ void ShowLevelView(GameObject* level, LevelView view, int group) {
             if (pot) {
                 for (int i = 0; i < pot->ChildCount(); ++i) {
                     GameObject* piece = pot->GetChild(i);
-                    if (const nlohmann::json* part = Authored(piece, "ObjectPart")) {
+                    if (const auto part = Authored(piece, "ObjectPart")) {
                         piece->SetActive(part->value("m_groupID", -1) < group);
                     }
                 }
@@ -178,7 +201,7 @@ int LevelGroupCount(GameObject* level) {
     if (!pot)
         return 0;
     for (int i = 0; i < pot->ChildCount(); ++i) {
-        if (const nlohmann::json* part = Authored(pot->GetChild(i), "ObjectPart")) {
+        if (const auto part = Authored(pot->GetChild(i), "ObjectPart")) {
             groups = std::max(groups, part->value("m_groupID", -1) + 1);
         }
     }

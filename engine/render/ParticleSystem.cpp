@@ -1,13 +1,13 @@
 #include "engine/render/ParticleSystem.h"
 
-#include "engine/core/Random.h"
-
 #include <algorithm>
 #include <cmath>
 
 #include <glm/geometric.hpp>
 
+#include "engine/core/EnabledSet.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Material.h"
@@ -19,16 +19,6 @@ namespace {
 constexpr float kGravity = 9.81f;
 constexpr float kPi = 3.14159265358979f;
 
-std::vector<ParticleSystem*>& Registry() {
-    static std::vector<ParticleSystem*> systems;
-    return systems;
-}
-
-void Forget(ParticleSystem* p) {
-    auto& all = Registry();
-    all.erase(std::remove(all.begin(), all.end(), p), all.end());
-}
-
 }  // namespace
 
 // Played on the first frame, so values set right after the component was added still count; an
@@ -39,22 +29,17 @@ void ParticleSystem::Start() {
 }
 
 void ParticleSystem::OnEnable() {
-    Forget(this);
-    Registry().push_back(this);
+    EnabledSet<ParticleSystem>::Join(this);
 }
 void ParticleSystem::OnDisable() {
-    Forget(this);
+    EnabledSet<ParticleSystem>::Leave(this);
 }
 void ParticleSystem::OnDestroy() {
-    Forget(this);
+    EnabledSet<ParticleSystem>::Leave(this);
 }
 
 std::vector<ParticleSystem*> ParticleSystem::ActiveSystems() {
-    std::vector<ParticleSystem*> out;
-    for (ParticleSystem* p : Registry()) {
-        if (!p->IsDestroyed() && p->IsActiveAndEnabled())
-            out.push_back(p);
-    }
+    std::vector<ParticleSystem*> out = EnabledSet<ParticleSystem>::Active();
     return out;
 }
 

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -48,7 +50,32 @@ TEST(LevelViewer, OpensTheTemplateAskedForAndTapsChangeTheView) {
     EXPECT_EQ(missing["loaded"], false) << "a missing template is refused, not a crash";
 }
 
-TEST(LevelSheet, EveryTemplateGetsItsThreeTiles) {
+// Pixels of one tile that are not the staged backdrop (242, 224, 199), below the caption band at the
+// top, and how many of them lie on the tile's outer edge.
+struct TileContent {
+    int pixels = 0;
+    int onEdge = 0;
+};
+
+TileContent ContentOf(const std::vector<uint8_t>& rgba, int sheetWidth, int x0, int y0, int width,
+                      int height) {
+    TileContent content;
+    const int captionRows = height / 8;
+    for (int y = captionRows; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const uint8_t* p = &rgba[(static_cast<size_t>(y0 + y) * sheetWidth + x0 + x) * 4];
+            const int difference = std::abs(p[0] - 242) + std::abs(p[1] - 224) + std::abs(p[2] - 199);
+            if (difference <= 24)
+                continue;
+            ++content.pixels;
+            if (x == 0 || x == width - 1 || y == height - 1)
+                ++content.onEdge;
+        }
+    }
+    return content;
+}
+
+TEST(LevelSheet, EveryTileShowsItsWholePot) {
     testsupport::TempDir dir;
     const auto sheet = dir.Path() / "sheet.png";
     std::string command = std::string(POTWISE_BIN_DIR) +
@@ -58,6 +85,21 @@ TEST(LevelSheet, EveryTemplateGetsItsThreeTiles) {
     auto image = engine::Texture2D::LoadPNG(sheet);
     ASSERT_NE(image, nullptr);
     // 46 templates, four to a row of three tiles each, tiles 90 x 160.
-    EXPECT_EQ(image->Width(), 4 * 3 * 90);
-    EXPECT_EQ(image->Height(), 12 * 160);
+    constexpr int kTileWidth = 90, kTileHeight = 160, kTemplates = 46, kPerRow = 4;
+    ASSERT_EQ(image->Width(), kPerRow * 3 * kTileWidth);
+    ASSERT_EQ(image->Height(), 12 * kTileHeight);
+    const std::vector<uint8_t> rgba = image->PixelsTopDown();
+    const char* views[] = {"assembled", "loose", "finished"};
+    for (int t = 0; t < kTemplates; ++t) {
+        for (int v = 0; v < 3; ++v) {
+            const int x0 = (t % kPerRow * 3 + v) * kTileWidth, y0 = t / kPerRow * kTileHeight;
+            const TileContent content = ContentOf(rgba, image->Width(), x0, y0, kTileWidth, kTileHeight);
+            SCOPED_TRACE(testing::Message() << "template " << t << ", " << views[v] << " tile");
+            // A pot (or the loose shards) is there and seen whole: it covers a fair part of the tile
+            // and nowhere runs off it. A close-up fills the tile; an empty tile shows only backdrop.
+            EXPECT_GT(content.pixels, v == 1 ? 100 : 600);
+            EXPECT_LT(content.pixels, kTileWidth * kTileHeight / 2);
+            EXPECT_EQ(content.onEdge, 0);
+        }
+    }
 }

@@ -5,8 +5,10 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <map>
 #include <set>
+#include <sstream>
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -27,9 +29,16 @@ namespace {
 
 const fs::path kRecipes = fs::path(POTWISE_SOURCE_DIR) / "tools/bake/recipes";
 
-// A template of every shape family, early and late levels, and a special one with two rows a group.
-const std::vector<std::string> kSample = {"Level1",  "Level3",  "Level11", "Level13",
-                                          "Level21", "Level40", "SLevel2"};
+// A template of every shape family, early and late levels, and a special one with two rows a group
+// (the list lives in tests/CMakeLists.txt, which bakes it once per test run).
+std::vector<std::string> Sample() {
+    std::vector<std::string> names;
+    std::istringstream in(POTWISE_BAKE_SAMPLE);
+    for (std::string name; in >> name;)
+        names.push_back(name);
+    return names;
+}
+const std::vector<std::string> kSample = Sample();
 
 struct BakerRun {
     int exitCode = -1;
@@ -129,15 +138,23 @@ void WorldBounds(const BakedTemplate& t, int node, glm::vec3& lo, glm::vec3& hi)
 class BakedLevels : public ::testing::Test {
   protected:
     static void SetUpTestSuite() {
-        s_out = Scratch() / "levels";
-        fs::remove_all(s_out);
-        s_run = RunBaker(
-            fmt::format("--out {} --recipes {} --only{}", s_out.string(), kRecipes.string(), Join(kSample)));
+        const fs::path made = fs::path(POTWISE_FIXTURE_DIR) / "bake";
+        if (fs::exists(made / "exit-code.txt")) {
+            // Under CTest the fixture has baked the sample once for every test process.
+            s_out = made / "levels";
+            std::ifstream(made / "exit-code.txt") >> s_run.exitCode;
+            const auto bytes = baketest::ReadBytes(made / "log.txt");
+            s_run.output.assign(bytes.begin(), bytes.end());
+        } else {
+            s_out = Scratch() / "levels";
+            fs::remove_all(s_out);
+            s_run = RunBaker(fmt::format("--out {} --recipes {} --only{}", s_out.string(), kRecipes.string(),
+                                         Join(kSample)));
+        }
         for (const auto& name : kSample)
             if (fs::exists(s_out / (name + ".gltf")))
                 s_templates[name] = LoadBaked(s_out / (name + ".gltf"));
     }
-    static void TearDownTestSuite() { fs::remove_all(s_out); }
 
     void SetUp() override {
         ASSERT_EQ(s_run.exitCode, 0) << s_run.output;

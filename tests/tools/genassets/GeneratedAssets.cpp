@@ -55,6 +55,10 @@ fs::path FreshDir(const std::string& name) {
 
 const fs::path& GeneratedDir() {
     static const fs::path dir = [] {
+        // Under CTest the fixture has made it once for every test process.
+        const fs::path made = fs::path(POTWISE_FIXTURE_DIR) / "genassets";
+        if (fs::exists(made / "Textures"))
+            return made;
         fs::path d = FreshDir("out");
         RunResult r = RunGenerator("--quiet --out '" + d.string() + "'");
         EXPECT_EQ(r.exitCode, 0) << r.errors;
