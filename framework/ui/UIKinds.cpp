@@ -4,6 +4,7 @@
 #include "engine/ui/Sprite.h"
 #include "engine/ui/UIDump.h"
 #include "framework/ui/KRTextPopup.h"
+#include "framework/ui/RadiusRaycastHandler.h"
 #include "framework/ui/RadiusRaycaster.h"
 #include "framework/ui/UIHandler.h"
 #include "framework/ui/UIHandlerB.h"
@@ -35,6 +36,12 @@ void RegisterRadiusRaycaster() {
         });
 }
 
+// The one hit tester the event system asks for all page hit testers; it has nothing to author.
+void RegisterRadiusRaycastHandler() {
+    engine::ComponentRegistry::Register<RadiusRaycastHandler>(
+        "RadiusRaycastHandler", [](RadiusRaycastHandler&, engine::FieldReader&) {});
+}
+
 // The state dump's "ui" section: buttons name their page, and the handler adds its pages, its
 // enabled list and its stack.
 void AddPagesToTheDump() {
@@ -60,6 +67,7 @@ void RegisterUIKinds() {
     // The sprite loader registers itself on first use; the page layouts name sprites by path.
     (void)engine::ui::Sprite::Load(std::string());
     RegisterRadiusRaycaster();
+    RegisterRadiusRaycastHandler();
     AddPagesToTheDump();
     engine::RegisterKind<UIPage>("UIPage");
     engine::RegisterKind<UIHandler>("UIHandler");
