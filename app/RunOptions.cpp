@@ -33,8 +33,22 @@ std::optional<int> ParseRunOptions(int argc, char** argv, RunOptions& o) {
     cli.add_option("--frames", o.frames, "Number of frames to run, then stop")
         ->check(CLI::Range(0, 100000000));
     cli.add_option("--until", o.until, "Stop when this happens: scene:NAME (that scene is open)");
+    // A range alone lets NaN through: every comparison with it is false.
     cli.add_option("--dt", o.dt, "Fixed frame time in seconds for headless runs")
-        ->check(CLI::Range(0.0001, 1.0));
+        ->check(CLI::Validator(
+            [](std::string& text) -> std::string {
+                double dt = 0.0;
+                size_t used = 0;
+                try {
+                    dt = std::stod(text, &used);
+                } catch (...) {
+                    used = 0;
+                }
+                if (used != text.size() || !(dt >= 0.0001 && dt <= 1.0))
+                    return "--dt needs seconds from 0.0001 to 1, got '" + text + "'";
+                return std::string();
+            },
+            "SECONDS in [0.0001, 1]"));
     cli.add_option("--seed", o.seed, "Seed of the shared random generator");
     cli.add_option("--data-dir", o.dataDir, "Persistent data directory (the store lives here)");
     cli.add_option("--input", o.inputFile, "Timed pointer and key events (see README)")
@@ -43,8 +57,10 @@ std::optional<int> ParseRunOptions(int argc, char** argv, RunOptions& o) {
     cli.add_option("--scene", o.scene, "Open this registered scene first");
     cli.add_option("--screenshot-at", shots, "FRAME:FILE, write a PNG of that frame (repeatable)");
     cli.add_flag("--autoplay", o.autoplay, "Let the bot play by itself");
-    cli.add_option("--level", level, "Level number for scenes that show one level");
-    cli.add_option("--special", special, "Special level number for scenes that show one level");
+    cli.add_option("--level", level, "Level number for scenes that show one level")
+        ->check(CLI::Range(1, 1000000));
+    cli.add_option("--special", special, "Special level number for scenes that show one level")
+        ->check(CLI::Range(0, 1000000));
     cli.add_option("--set", sets, "KEY=VALUE, override an application setting (repeatable)");
     try {
         cli.parse(argc, argv);

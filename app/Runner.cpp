@@ -23,6 +23,7 @@
 #include "engine/render/GraphicsDevice.h"
 #include "engine/render/RenderPipeline.h"
 #include "engine/store/KeyValueStore.h"
+#include "engine/ui/TapTarget.h"
 
 namespace app {
 namespace {
@@ -73,26 +74,35 @@ bool UntilReached(const RunOptions& o) {
 }
 
 void PrintSummary(const RunOptions& o, bool headless, int frames, double seconds,
-                  const std::vector<std::string>& shots) {
+                  const std::vector<std::string>& shots, bool dumped) {
     engine::Scene* active = engine::SceneManager::GetActiveScene();
     std::printf("Potwise 3D %s run: %d frames, %.2f s of game time, %.2f s of real time\n",
-                headless ? "headless" : "window", frames, engine::Time::TimeSinceStart(), seconds);
+                headless ? "headless" : "window", frames, engine::Time::TimeSinceStartAsDouble(), seconds);
     std::printf("  scene: %s; live objects: %d\n", active ? active->Name().c_str() : "(none)",
                 engine::World::LiveObjectCount());
     std::printf("  data directory: %s\n", engine::Application::PersistentDataPath().string().c_str());
     for (const std::string& shot : shots)
         std::printf("  screenshot: %s\n", shot.c_str());
-    if (!o.dumpState.empty())
+    if (!o.dumpState.empty() && dumped)
         std::printf("  state: %s\n", o.dumpState.c_str());
 }
 
 }  // namespace
 
 int Run(const RunOptions& o) {
-    // 1. A fresh world with the run's seed and settings.
+    // 1. A fresh world with the run's seed, its scenes (which declare the settings they read) and the
+    //    settings; an override that is unknown or does not fit its setting stops the run here.
     engine::Engine::Reset(o.seed);
-    for (const auto& [key, value] : o.settings)
+    RegisterAllScenes();
+    engine::Settings::Declare("autoplay", {engine::SettingRule::Kind::Switch, 0, 1, {}});
+    for (const auto& [key, value] : o.settings) {
+        std::string error;
+        if (!engine::Settings::Check(key, value, error)) {
+            std::fprintf(stderr, "--set %s=%s: %s\n", key.c_str(), value.c_str(), error.c_str());
+            return 2;
+        }
         engine::Settings::Override(key, value);
+    }
     if (o.autoplay)
         engine::Settings::Override("autoplay", "1");
 
@@ -114,8 +124,7 @@ int Run(const RunOptions& o) {
     // 3. The persistent data: the store opens before any scene reads it.
     OpenDataDirectory(o, *backend);
 
-    // 4. Scenes and the input script.
-    RegisterAllScenes();
+    // 4. The first scene and the input script.
     const std::string first = o.scene.empty() ? FirstSceneName() : o.scene;
     if (!engine::SceneManager::IsRegistered(first)) {
         std::fprintf(stderr, "Unknown scene '%s'. Known scenes:", first.c_str());
@@ -132,6 +141,7 @@ int Run(const RunOptions& o) {
             return 2;
         }
     }
+    script.SetTapResolver(engine::ui::FindTapPoint);
     Screenshots screenshots(o.screenshots, backend->HasGraphics());
     engine::SceneManager::LoadSceneNow(first);
 
@@ -140,11 +150,17 @@ int Run(const RunOptions& o) {
     const auto start = std::chrono::steady_clock::now();
     auto last = start;
     int frame = 0;
+    bool scriptFailed = false;
     while ((frames < 0 || frame < frames) && !engine::Application::QuitRequested()) {
         if (!backend->PumpEvents())
             break;
         ++frame;
-        script.Feed(frame);
+        std::string scriptError;
+        if (!script.Feed(frame, scriptError)) {
+            std::fprintf(stderr, "%s; the run stops at frame %d\n", scriptError.c_str(), frame);
+            scriptFailed = true;
+            break;
+        }
         screenshots.BeforeFrame(frame);
         double dt = o.dt;
         if (!headless) {
@@ -162,13 +178,19 @@ int Run(const RunOptions& o) {
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 
     // 6. What happened.
-    if (!o.dumpState.empty())
-        engine::StateDump::WriteFile(o.dumpState);
-    PrintSummary(o, headless, frame, seconds, screenshots.Written());
+    bool dumped = true;
+    if (!o.dumpState.empty()) {
+        dumped = engine::StateDump::WriteFile(o.dumpState);
+        if (!dumped)
+            std::fprintf(stderr, "The state could not be written to %s.\n", o.dumpState.c_str());
+    }
+    PrintSummary(o, headless, frame, seconds, screenshots.Written(), dumped);
     engine::Engine::Reset(o.seed);
     engine::KeyValueStore::Close();
     backend->Shutdown();
-    return screenshots.AllWritten() ? 0 : 1;
+    if (scriptFailed)
+        return 2;
+    return screenshots.AllWritten() && dumped ? 0 : 1;
 }
 
 }  // namespace app

@@ -19,6 +19,11 @@ function(potwise_layer name)
   endforeach()
   target_include_directories(${name} PUBLIC ${root})
   target_link_libraries(${name} PUBLIC ${ARGN})
+  if(POTWISE_SANITIZE AND CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    # Coverage counters in the libraries themselves, so the fuzz targets see the code they drive and
+    # not only their own harness. Programs without libFuzzer take the runtime's default hooks.
+    target_compile_options(${name} PRIVATE -fsanitize=fuzzer-no-link)
+  endif()
 endfunction()
 
 # potwise_above_layers(TARGET): a target above the layers sees the whole source tree.

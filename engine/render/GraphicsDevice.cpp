@@ -37,13 +37,8 @@ int WantedSamples(bool window) {
                     "GL: software rasterizer, multisampling off (setting renderSamples turns it on)");
         return 1;
     }
-    const int asked = static_cast<int>(Settings::GetNumber("renderSamples", kWantedSamples));
-    for (int allowed : {1, 2, 4, 8}) {
-        if (asked == allowed)
-            return asked;
-    }
-    Log::System(LogLevel::Warning, fmt::format("Setting renderSamples = {} ignored: 1, 2, 4 or 8", asked));
-    return kWantedSamples;
+    // The setting's rule (1, 2, 4 or 8) refuses anything else, with a logged warning.
+    return Settings::GetInt("renderSamples", kWantedSamples);
 }
 
 struct FrameBuffers {
@@ -65,6 +60,10 @@ struct DeviceState {
     int samples = 1;
     int generation = 0;
     FrameBuffers fb;
+    // Headless, nothing waits for a frame (no swap, no read-back), so the main thread could queue
+    // frame after frame ahead of the rasterizer. Each frame ends with a fence and the next waits for
+    // it: at most one frame is ever in flight.
+    GLsync lastFrame = nullptr;
 };
 
 DeviceState& State() {
@@ -175,6 +174,24 @@ void Resolve() {
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
 }
 
+void DropFrameFence(DeviceState& s) {
+    if (s.lastFrame)
+        glDeleteSync(s.lastFrame);
+    s.lastFrame = nullptr;
+}
+
+// Waits until the previous frame is drawn, then fences this one (and flushes it, so it starts).
+void BoundFramesInFlight(DeviceState& s) {
+    if (s.lastFrame) {
+        constexpr GLuint64 kOneSecond = 1000000000;
+        while (glClientWaitSync(s.lastFrame, GL_SYNC_FLUSH_COMMANDS_BIT, kOneSecond) == GL_TIMEOUT_EXPIRED) {
+        }
+        DropFrameFence(s);
+    }
+    s.lastFrame = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+    glFlush();
+}
+
 bool HeadlessFactory(int width, int height) {
     return GraphicsDevice::InitHeadless(width, height);
 }
@@ -272,6 +289,8 @@ void GraphicsDevice::EndFrame() {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, s.fb.resolveFbo);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
         glBlitFramebuffer(0, 0, s.width, s.height, 0, 0, s.width, s.height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    } else {
+        BoundFramesInFlight(s);
     }
     BindFrameTarget();
 }
@@ -327,6 +346,8 @@ void GraphicsDevice::Finish() {
 
 void GraphicsDevice::Shutdown() {
     DeviceState& s = State();
+    if (s.ready)
+        DropFrameFence(s);
     if (s.ready || s.fb.vao) {
         DeleteFrameBuffers(s.fb);
         if (s.fb.vao)

@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "engine/core/Log.h"
+#include "engine/store/StoreText.h"
 
 namespace engine {
 namespace {
@@ -263,8 +264,16 @@ std::vector<StoreDatabase::Entry> StoreDatabase::All() {
     while ((rc = run.Step()) == SQLITE_ROW) {
         Entry entry;
         entry.key = std::string(ColumnText(run.Get(), 0));
-        if (DecodeValue(run.Get(), 1, 2, entry))
-            entries.push_back(std::move(entry));
+        if (!DecodeValue(run.Get(), 1, 2, entry))
+            continue;
+        // Bytes written by something other than this store (or damaged on disk) are kept as they
+        // are; whoever needs UTF-8 is told.
+        if (!IsValidUtf8(entry.key) || (entry.kind == Kind::String && !IsValidUtf8(entry.stringValue))) {
+            Log::System(LogLevel::Warning,
+                        fmt::format("Key-value store: the entry \"{}\" holds text that is not valid UTF-8",
+                                    EscapeInvalidUtf8(entry.key)));
+        }
+        entries.push_back(std::move(entry));
     }
     if (rc != SQLITE_DONE) {
         Log::System(LogLevel::Error,

@@ -20,6 +20,12 @@ nlohmann::ordered_json OfferState() {
             badges.push_back(UIOffer::DealName(UIOffer::DealOf(price, offer->m_cost)));
         state["badges"] = badges;
         state["sold"] = offer->IsSold();
+    } else {
+        state["cost"] = nullptr;
+        state["prices"] = nlohmann::ordered_json::array();
+        state["current"] = nullptr;
+        state["badges"] = nlohmann::ordered_json::array();
+        state["sold"] = false;
     }
     state["accepted"] = UIOffer::AcceptedPrices();
     return state;

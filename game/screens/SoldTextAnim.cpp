@@ -4,10 +4,11 @@
 
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "framework/motion/CombineEffect.h"
 #include "framework/services/KRAudioManager.h"
 
 void SoldTextAnim::Fields(engine::FieldList<SoldTextAnim>& f) {
-    f.Add("m_canvasGroup", &SoldTextAnim::m_canvasGroup);
+    f.Add("m_canvasGroup", &SoldTextAnim::m_canvasGroup).Add("m_soldEffect", &SoldTextAnim::m_soldEffect);
 }
 
 void SoldTextAnim::OnEnable() {
@@ -29,6 +30,8 @@ engine::Routine SoldTextAnim::Sold() {
             m_canvasGroup->SetAlpha(std::clamp(a / 0.75f, 0.0f, 1.0f));
         co_await engine::NextFrame();
     }
+    if (m_soldEffect)
+        m_soldEffect->Play();
     KR::KRAudioManager::Play("sold_stamp");
     t->SetLocalPosition(engine::Vec3(0.0f));
     if (m_canvasGroup)

@@ -6,11 +6,14 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
+#include "framework/motion/CombineEffect.h"
 #include "framework/services/KRAudioManager.h"
 #include "game/level/UserData.h"
 
 void UICoinsText::Fields(engine::FieldList<UICoinsText>& f) {
-    f.Add("m_text", &UICoinsText::m_text).Add("m_coinsMarker", &UICoinsText::m_coinsMarker);
+    f.Add("m_text", &UICoinsText::m_text)
+        .Add("m_coinsMarker", &UICoinsText::m_coinsMarker)
+        .Add("m_effect", &UICoinsText::m_effect);
 }
 
 std::string UICoinsText::GetPriceText(int price, const std::string& prefix) {
@@ -36,6 +39,8 @@ void UICoinsText::OnEnable() {
     m_timeSinceChanged = -1.0f;
     m_currCoins = UserData::GetCoins();
     ShowCoins();
+    if (m_effect)
+        m_effect->Stop(true);
 }
 
 void UICoinsText::Update() {
@@ -75,6 +80,11 @@ void UICoinsText::ShowCoins() {
 
 // The counting tick, at most one every 60 ms so a long count rattles instead of droning.
 void UICoinsText::PlayStepEffects() {
+    if (m_effect) {
+        if (m_effect->IsPlaying())
+            m_effect->Stop(true);
+        m_effect->Play();
+    }
     const float now = engine::Time::TimeSinceStart();
     if (m_lastTickTime < 0.0f || now - m_lastTickTime >= 0.06f || now < m_lastTickTime) {
         KR::KRAudioManager::Play("coin_count");

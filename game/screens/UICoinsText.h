@@ -7,6 +7,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Label.h"
+#include "framework/motion/CombineEffect.h"
 
 // The coin counter: counts toward the player's stored total (down at once, up step by step with a
 // sparkle) and formats coin amounts as rich text with the coin sprite.
@@ -16,6 +17,7 @@ class UICoinsText : public engine::Component {
 
     engine::Ref<engine::ui::Label> m_text;
     engine::Ref<engine::Transform> m_coinsMarker;
+    engine::Ref<Tesmoor::CombineEffect> m_effect;
     int m_coins = -1;
     float m_timeSinceChanged = -1.0f;
     int m_currCoins = -1;

@@ -8,6 +8,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/render/Camera.h"
+#include "framework/motion/MovOnEnable.h"
 #include "framework/services/KRAudioManager.h"
 #include "game/level/LevelManager.h"
 #include "game/level/UserData.h"
@@ -50,6 +51,7 @@ void UIOffer::Fields(engine::FieldList<UIOffer>& f) {
         .Add("m_badDealObj", &UIOffer::m_badDealObj)
         .Add("m_bestDealObj", &UIOffer::m_bestDealObj)
         .Add("m_bestOfferButtonBehavior", &UIOffer::m_bestOfferButtonBehavior)
+        .Add("m_barMovHelper", &UIOffer::m_barMovHelper)
         .Add("m_uiCoinTemplate", &UIOffer::m_uiCoinTemplate)
         .Add("m_coinWorldMarker", &UIOffer::m_coinWorldMarker)
         .Add("m_soldCoinMarker", &UIOffer::m_soldCoinMarker);
@@ -129,6 +131,8 @@ void UIOffer::ShowCost(int totalCost) {
     SetButtonsShown(true);
     if (m_soldHolder)
         m_soldHolder->SetActive(false);
+    if (m_barMovHelper)
+        m_barMovHelper->GetGameObject()->SetActive(true);
     m_offerPrice = -1;
     GetOffer();
     m_timer = 0.0f;
@@ -146,6 +150,8 @@ void UIOffer::ShowCost(int plyCost, int drillCost, int paintCost) {
 
 void UIOffer::ShowSold() {
     GetGameObject()->SetActive(true);
+    if (m_barMovHelper)
+        m_barMovHelper->GetGameObject()->SetActive(false);
     if (m_soldPriceText)
         m_soldPriceText->SetText("");
     if (m_soldHolder)
@@ -326,6 +332,8 @@ engine::Routine UIOffer::Collect() {
     while (!m_collectedCoins.empty())
         co_await engine::NextFrame();
     co_await engine::WaitForSeconds(0.25f);
+    if (m_barMovHelper)
+        m_barMovHelper->SetOut();
     co_await engine::WaitForSeconds(0.5f);
     if (m_soldHolder)
         m_soldHolder->SetActive(true);

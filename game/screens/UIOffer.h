@@ -12,10 +12,10 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Label.h"
-
-class UIItemCost;
-class UIFlyCoin;
-class VideoButtonBehavior;
+#include "framework/motion/MovOnEnable.h"
+#include "game/screens/UIFlyCoin.h"
+#include "game/screens/UIItemCost.h"
+#include "game/screens/VideoButtonBehavior.h"
 
 namespace Potwise {
 
@@ -42,6 +42,7 @@ class UIOffer : public engine::Component {
     engine::Ref<engine::GameObject> m_badDealObj;
     engine::Ref<engine::GameObject> m_bestDealObj;
     engine::Ref<VideoButtonBehavior> m_bestOfferButtonBehavior;
+    engine::Ref<Tesmoor::MovOnEnable> m_barMovHelper;
     int m_offerPrice = 0;
     int m_cost = 0;
     int m_currOffer = 0;

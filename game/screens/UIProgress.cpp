@@ -7,6 +7,7 @@
 
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
+#include "framework/motion/MovOnEnable.h"
 #include "game/level/HapticFeedback.h"
 
 namespace Potwise {
@@ -14,7 +15,8 @@ namespace Potwise {
 void UIProgress::Fields(engine::FieldList<UIProgress>& f) {
     f.Add("m_holder", &UIProgress::m_holder)
         .Add("m_meter", &UIProgress::m_meter)
-        .Add("m_percentageText", &UIProgress::m_percentageText);
+        .Add("m_percentageText", &UIProgress::m_percentageText)
+        .Add("m_movHelper", &UIProgress::m_movHelper);
 }
 
 void UIProgress::SetUp() {

@@ -8,6 +8,7 @@
 #include "engine/core/Transform.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
+#include "framework/motion/MovOnEnable.h"
 
 namespace Potwise {
 
@@ -21,6 +22,7 @@ class UIProgress : public engine::Component {
     engine::Ref<engine::Transform> m_holder;
     engine::Ref<engine::ui::Image> m_meter;
     engine::Ref<engine::ui::Label> m_percentageText;
+    engine::Ref<Tesmoor::MovOnEnable> m_movHelper;
     float m_desiredAmount = 0.0f;
     float m_speedFactor = 1.0f;
     float m_timeSinceVibrate = -1.0f;

@@ -7,8 +7,7 @@
 #include "engine/core/FieldList.h"
 #include "engine/core/Object.h"
 #include "engine/ui/Canvas.h"
-
-class UILevelButton;
+#include "game/screens/UILevelButton.h"
 
 // The special-level selection screen: one button per special level, refreshed from the stored state
 // whenever the screen is shown.

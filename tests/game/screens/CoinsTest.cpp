@@ -35,26 +35,35 @@ TEST_F(CoinsTest, CounterCountsUpInStepsAndJumpsDownAtOnce) {
     UICoinsText* counter = Counter();
     EXPECT_EQ(counter->m_text->Text(), "<sprite=0> 200");
     Frames(2);
-    UserData::AddCoins(100);
-    Frames(1);  // the change is seen; the text replays its show animation
-    std::vector<int> shown;
-    for (int i = 0; i < 25; ++i) {
-        Frames(1);
-        shown.push_back(counter->m_currCoins);
+    struct Case {
+        int earned;
+        int tens;  // steps of 10 while more than 15 apart, then steps of 1
+        int ones;
+    };
+    for (const Case& c : {Case{100, 9, 10}, Case{112, 10, 12}, Case{16, 1, 6}, Case{15, 0, 15}}) {
+        const int from = UserData::GetCoins();
+        UserData::AddCoins(c.earned);
+        Frames(1);  // the change is seen; the text replays its show animation
+        std::vector<int> shown, expected;
+        for (int i = 0; i < c.tens + c.ones + 3; ++i) {
+            Frames(1);
+            shown.push_back(counter->m_currCoins);
+        }
+        int v = from;
+        for (int i = 0; i < c.tens; ++i)
+            expected.push_back(v += 10);
+        for (int i = 0; i < c.ones; ++i)
+            expected.push_back(v += 1);
+        while (expected.size() < shown.size())
+            expected.push_back(from + c.earned);
+        EXPECT_EQ(shown, expected) << "earning " << c.earned;
     }
-    // 9 steps of 10 while more than 15 apart, then 10 steps of 1.
-    std::vector<int> expected = {210, 220, 230, 240, 250, 260, 270, 280, 290};
-    for (int c = 291; c <= 300; ++c)
-        expected.push_back(c);
-    while (expected.size() < shown.size())
-        expected.push_back(300);
-    EXPECT_EQ(shown, expected);
-    EXPECT_EQ(counter->m_text->Text(), "<sprite=0> 300");
+    EXPECT_EQ(counter->m_text->Text(), "<sprite=0> 443");
 
     UserData::RemoveCoins(120);
     Frames(1);
-    EXPECT_EQ(counter->m_currCoins, 180) << "spending shows at once";
-    EXPECT_EQ(counter->m_text->Text(), "<sprite=0> 180");
+    EXPECT_EQ(counter->m_currCoins, 323) << "spending shows at once";
+    EXPECT_EQ(counter->m_text->Text(), "<sprite=0> 323");
 }
 
 TEST_F(CoinsTest, CounterShownMidFlightStartsFromTheStoredTotal) {

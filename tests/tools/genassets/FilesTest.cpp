@@ -65,7 +65,8 @@ const PictureFile kPictures[] = {
 
 const char* const kSounds[] = {"click",       "pick",           "snap",       "wrong_drop",
                                "pot_break",   "coin_tick",      "sold_stamp", "win_jingle",
-                               "logo_jingle", "kiln_fire_loop", "spray_loop", "reveal"};
+                               "logo_jingle", "kiln_fire_loop", "spray_loop",
+                               "coin_count",  "buy",            "locked",     "reveal"};
 
 const char* const kTables[] = {"Sprites/rich_sheet.json", "Paint/splash_alphas.json"};
 
