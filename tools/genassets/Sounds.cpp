@@ -262,11 +262,11 @@ void GenerateSounds(Output& out) {
     out.Wav("Sounds/logo_jingle.wav", LogoJingle(), kRate);
     out.Wav("Sounds/kiln_fire_loop.wav", KilnFireLoop(), kRate);
     out.Wav("Sounds/spray_loop.wav", SprayLoop(), kRate);
-    out.Wav("Sounds/reveal.wav", Reveal(), kRate);
     // The screens: the coin counter, buying a special level, and not having the coins for it.
     out.Wav("Sounds/coin_count.wav", CoinCount(), kRate);
     out.Wav("Sounds/buy.wav", Buy(), kRate);
     out.Wav("Sounds/locked.wav", Locked(), kRate);
+    out.Wav("Sounds/reveal.wav", Reveal(), kRate);
 }
 
 }  // namespace genassets
