@@ -98,8 +98,9 @@ std::optional<int> ParseRunOptions(int argc, char** argv, RunOptions& o) {
     cli.add_option("--store", stores,
                    "KEY=VALUE, write an integer (or KEY=text:VALUE, a text) into the store before the first "
                    "scene (repeatable)");
-    cli.add_option("--remote-config", o.remoteConfig,
-                   "FILE or URL (http://127.0.0.1 or http://localhost) with the remote values, a JSON object of texts");
+    cli.add_option(
+        "--remote-config", o.remoteConfig,
+        "FILE or URL (http://127.0.0.1 or http://localhost) with the remote values, a JSON object of texts");
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {

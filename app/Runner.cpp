@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "app/AppServices.h"
+#include "app/LevelLaunch.h"
 #include "app/Scenes.h"
 #include "app/WindowBackend.h"
 #include "engine/backend/HeadlessBackend.h"
@@ -186,6 +187,8 @@ int Run(const RunOptions& o) {
             shotFrames.insert(at);
         engine::RenderPipeline::SetFrameFilter([shotFrames, &frame] { return shotFrames.count(frame) > 0; });
     }
+    LevelLaunch launch(o);
+    launch.BeforeFirstScene(first);
     engine::SceneManager::LoadSceneNow(first);
 
     // 5. The frames.

@@ -2,9 +2,11 @@
 
 #include "app/showcase/Showcases.h"
 #include "engine/render/RenderAssets.h"
+#include "engine/scene/GltfTemplate.h"
 #include "engine/scene/SceneFile.h"
 #include "engine/ui/UIDump.h"
 #include "game/GameKinds.h"
+#include "game/level/LoadLevel.h"
 
 namespace app {
 
@@ -14,14 +16,16 @@ void RegisterAllScenes() {
     Potwise::RegisterGameKinds();
     engine::RenderAssets::RegisterLoaders();
     engine::SceneFile::RegisterWithResources();
+    engine::GltfTemplate::RegisterWithResources();
     engine::ui::UIDump::Install();
     RegisterShowcases();
     engine::SceneFile::RegisterScenes();
 }
 
-// Until the game's own start-up scene exists, a plain start opens the newest showcase.
+// Until the start-up sequence exists, a plain start opens the level loader, which picks the stored
+// level and opens the play scene.
 std::string FirstSceneName() {
-    return "LevelViewer";
+    return Potwise::LoadLevel::LOAD_SCENE_FORMAT;
 }
 
 }  // namespace app

@@ -102,7 +102,7 @@ TEST(Runner, AcceptedSettingsReachTheRun) {
     testsupport::TempDir dir;
     const auto dump = dir.Path() / "state.json";
     Result r = RunGame(
-        "--headless --frames 2 --set launch.level=3 --set renderSamples=2 --set savePassword=x "
+        "--headless --scene LevelViewer --frames 2 --set launch.level=3 --set renderSamples=2 --set savePassword=x "
         "--data-dir " +
         dir.Path().string() + " --dump-state " + dump.string());
     ASSERT_EQ(r.exitCode, 0) << r.output;
@@ -153,7 +153,7 @@ TEST(Runner, AScriptTapPressesTheNamedButtonAndAnUnknownNameStopsTheRun) {
     const auto dump = dir.Path() / "state.json";
     std::ofstream(input)
         << "\xEF\xBB\xBF# the loose view, then its next group\n5 tap LooseButton\n10 tap LooseButton\n";
-    Result r = RunGame("--headless --frames 20 --level 1 --data-dir " + dir.Path().string() + " --input " +
+    Result r = RunGame("--headless --scene LevelViewer --frames 20 --level 1 --data-dir " + dir.Path().string() + " --input " +
                        input.string() + " --dump-state " + dump.string());
     ASSERT_EQ(r.exitCode, 0) << r.output;
     nlohmann::json viewer = ReadJson(dump)["levelViewer"];
