@@ -28,6 +28,7 @@
 #include "engine/render/RenderPipeline.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/ui/TapTarget.h"
+#include "game/level/LevelBot.h"
 
 namespace app {
 namespace {
@@ -188,6 +189,9 @@ int Run(const RunOptions& o) {
         engine::RenderPipeline::SetFrameFilter([shotFrames, &frame] { return shotFrames.count(frame) > 0; });
     }
     LevelLaunch launch(o);
+    std::unique_ptr<Potwise::LevelBot> bot;
+    if (o.autoplay)
+        bot = std::make_unique<Potwise::LevelBot>(o.bot);
     launch.BeforeFirstScene(first);
     engine::SceneManager::LoadSceneNow(first);
 
@@ -221,6 +225,10 @@ int Run(const RunOptions& o) {
             break;
     }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+
+    if (bot)
+        std::printf("  bot: %d levels won, %d lost\n", bot->Wins(), bot->Losses());
+    bot.reset();
 
     // 6. What happened.
     bool dumped = true;
