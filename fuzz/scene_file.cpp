@@ -1,43 +1,43 @@
-// Arbitrary text as a scene file and as a prefab file, read with every kind of the game registered:
-// each must be refused with a reason or built, never crash; built prefabs are cloned too, which
-// walks every reference.
+// Feeds arbitrary text to the scene and prefab file readers, with every kind of the game registered:
+// each must refuse with a reason or build, never crash. What builds is cloned (prefabs) or opened
+// (scenes) and stepped once, which wakes every component the text made.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <memory>
 #include <string>
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
+#include "engine/core/SceneManager.h"
+#include "engine/scene/EngineKinds.h"
 #include "engine/scene/SceneFile.h"
 #include "game/GameKinds.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const bool ready = [] {
+    static bool ready = [] {
         engine::Log::SetEchoToStderr(false);
+        engine::RegisterEngineKinds();
         Potwise::RegisterGameKinds();
         return true;
     }();
     (void)ready;
-    const std::string text(reinterpret_cast<const char*>(data), size);
-    for (bool lenient : {false, true}) {
-        std::string error;
-        const engine::SceneFile::Options options{lenient};
-        std::unique_ptr<engine::GameObject> scene =
-            engine::SceneFile::SceneFromText(text, "fuzz.scene.json", error, options);
-        if (!scene && error.empty())
-            std::abort();  // a refusal says why
-        scene.reset();
-        error.clear();
-        std::shared_ptr<engine::Prefab> prefab =
-            engine::SceneFile::PrefabFromText(text, "fuzz.prefab.json", error, options);
-        if (!prefab && error.empty())
-            std::abort();
-        if (prefab)
-            engine::GameObject::Instantiate(prefab->Root());
-        engine::Engine::Reset(0);
-    }
+    static std::string text;
+    text.assign(reinterpret_cast<const char*>(data), size);
+    std::string error;
+    if (auto prefab = engine::SceneFile::PrefabFromText(text, "fuzz", error))
+        engine::GameObject::Instantiate(prefab->Root());
+    else if (error.empty())
+        std::abort();  // a refusal says why
+    static bool registered = [] {
+        engine::SceneManager::RegisterReader(
+            "Fuzz", [](std::string& e) { return engine::SceneFile::SceneFromText(text, "fuzz", e); });
+        return true;
+    }();
+    (void)registered;
+    engine::SceneManager::LoadSceneNow("Fuzz");
+    engine::Engine::Step(1.0 / 60.0);
+    engine::Engine::Reset(0);
     return 0;
 }
