@@ -250,6 +250,7 @@ void SceneRenderer::Render(Camera& camera) {
     const Mat4 viewProjection = camera.ViewProjection();
     const FrameLights lights = GatherLights(eye);
 
+    std::vector<std::pair<float, MeshRenderer*>> opaque;
     std::vector<Transparent> later;
     for (MeshRenderer* r : MeshRenderer::ActiveRenderers()) {
         if (!OnMask(camera, r->GetGameObject()))
@@ -257,13 +258,18 @@ void SceneRenderer::Render(Camera& camera) {
         Material* m = r->DrawnMaterial();
         if (!m)
             continue;
+        const float d = glm::dot(r->WorldBounds().center - eye, forward);
         if (m->Blend() == BlendMode::Opaque) {
-            DrawRenderer(*r, viewProjection, lights, eye);
+            opaque.emplace_back(d, r);
         } else {
-            float d = glm::dot(r->WorldBounds().center - eye, forward);
             later.push_back({d, m->RenderQueue(), r, nullptr});
         }
     }
+    // Opaque things near to far: what lies behind fails the depth test before it is shaded.
+    std::stable_sort(opaque.begin(), opaque.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& [distance, r] : opaque)
+        DrawRenderer(*r, viewProjection, lights, eye);
     for (ParticleSystem* p : ParticleSystem::ActiveSystems()) {
         if (!OnMask(camera, p->GetGameObject()) || p->ParticleCount() == 0)
             continue;
