@@ -321,6 +321,7 @@ void UIOffer::Update() {
         if (engine::Input::GetMouseButtonDown(0) && m_timer > 0.5f &&
             !LevelManager::IsPointerOverUIObject()) {
             GetGameObject()->SetActive(false);
+            LevelManager::ReloadScene();
         }
     }
 }

@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <set>
 
+#include "engine/core/Engine.h"
+#include "engine/core/Input.h"
 #include "engine/core/Random.h"
 #include "engine/core/StateDump.h"
+#include "game/level/LevelManager.h"
 #include "game/screens/ScreenState.h"
 #include "platform/haptics/Haptics.h"
 #include "tests/game/screens/ScreenFixture.h"
@@ -182,6 +185,32 @@ TEST_F(OfferTest, AcceptedPriceArrivesCoinByCoin) {
     FramesUntilLanded(offer);
     EXPECT_EQ(UserData::GetCoins(), 30 + price + offer->m_offerPrice);
     EXPECT_LE(offer->m_coinWorldMarker->ChildCount(), std::max<size_t>(children, offer->m_offerPrice));
+}
+
+static void TapAt(float x, float y) {
+    engine::InputEvent e;
+    e.type = engine::InputEvent::Type::PointerDown;
+    e.x = x;
+    e.y = y;
+    engine::Input::QueueEvent(e);
+    engine::Engine::Step(1.0 / 60.0);
+    e.type = engine::InputEvent::Type::PointerUp;
+    engine::Input::QueueEvent(e);
+    engine::Engine::Step(1.0 / 60.0);
+}
+
+TEST_F(OfferTest, SoldPanelClosesOnATapOutsideItsControlsAfterHalfASecond) {
+    Potwise::LevelManager::_specialLevelID = -1;
+    UIOffer* offer = Offer();
+    offer->ShowSold();
+    Frames(10);
+    TapAt(20, 20);
+    EXPECT_TRUE(offer->GetGameObject()->ActiveSelf()) << "too early";
+    Frames(30);
+    TapAt(360, 340);  // on the panel's level-selection button
+    EXPECT_TRUE(offer->GetGameObject()->ActiveSelf()) << "a tap on a control does not continue";
+    TapAt(20, 20);
+    EXPECT_FALSE(offer->GetGameObject()->ActiveSelf()) << "closed; the next level loads";
 }
 
 TEST_F(OfferTest, ShowSoldPaysNothing) {

@@ -8,8 +8,10 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/GraphicRaycaster.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/UIFactory.h"
 #include "game/screens/SoldTextAnim.h"
 #include "game/screens/UIFlyCoin.h"
@@ -77,9 +79,11 @@ class ScreenTest : public testsupport::GameTest {
     // The selling screen: offer bar (price line, badges, next and accept buttons), sold panel, coin
     // counter place, sold stamp place and an inactive coin template.
     Potwise::UIOffer* Offer() {
+        Root();  // the event system
         GameObject* screen = GameObject::Create("OfferScreen");
         screen->SetActive(false);
         auto* canvas = screen->AddComponent<ui::Canvas>();
+        screen->AddComponent<ui::GraphicRaycaster>();
         GameObject* bar = ui::UIFactory::CreateElement(screen, "OfferBar", {0.5f, 0.5f}, {0, 0}, {600, 400})
                               ->GetGameObject();
         CostLine(bar, "OfferPrice");
@@ -94,6 +98,8 @@ class ScreenTest : public testsupport::GameTest {
         GameObject* sold =
             ui::UIFactory::CreateElement(screen, "Sold", {0.5f, 0.5f}, {0, 0}, {400, 200})->GetGameObject();
         Label(sold, "SoldPrice");
+        ui::Button* levels = Button(sold, "SelectSpecialLevelsButton");
+        levels->GetGameObject()->GetComponent<ui::RectTransform>()->SetAnchoredPosition({0, -300});
         sold->SetActive(false);
         GameObject* counter =
             ui::UIFactory::CreateElement(screen, "CoinCounter", {1, 1}, {-100, -60}, {10, 10})
