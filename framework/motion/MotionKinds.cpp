@@ -5,6 +5,7 @@
 #include "framework/motion/CombineEffect.h"
 #include "framework/motion/GameSetUp.h"
 #include "framework/motion/HopperAnimation.h"
+#include "framework/motion/KRShowOnEnable.h"
 #include "framework/motion/MovOnEnable.h"
 #include "framework/motion/ScaleOnEnable.h"
 #include "framework/motion/UIFadeIn.h"
@@ -21,6 +22,12 @@ void RegisterMotionKinds() {
     engine::RegisterKind<Tesmoor::HopperSpriteAnimation>("HopperSpriteAnimation");
     engine::RegisterKind<Tesmoor::GameSetUp>("GameSetUp");
     engine::RegisterKind<Tesmoor::Marker>("Marker");
+    engine::RegisterKind<KRMovOnEnable>("KRMovOnEnable");
+    engine::RegisterKind<KRUIMovOnEnable>("KRUIMovOnEnable");
+    engine::RegisterKind<KRScaleOnEnable>("KRScaleOnEnable");
+    engine::RegisterKind<KRScaleOnEnableIgnoreTimeScale>("KRScaleOnEnableIgnoreTimeScale");
+    engine::RegisterKind<KRRotateOnEnable>("KRRotateOnEnable");
+    engine::RegisterKind<KRSpriteAnimation>("KRSpriteAnimation");
 }
 
 }  // namespace KR

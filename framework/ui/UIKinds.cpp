@@ -5,6 +5,7 @@
 #include "framework/ui/UIHandler.h"
 #include "framework/ui/UIHandlerB.h"
 #include "framework/ui/UIKRMessageBox.h"
+#include "framework/ui/UIKRRatePopup.h"
 #include "framework/ui/UILayout.h"
 #include "framework/ui/UIMovHelper.h"
 #include "framework/ui/UIPage.h"
@@ -23,6 +24,9 @@ void RegisterUIKinds() {
     engine::RegisterKind<UISnapItem>("UISnapItem");
     engine::RegisterKind<UIKRMessageBox>("UIKRMessageBox");
     engine::RegisterKind<UITextPopupMenu>("UITextPopupMenu");
+    engine::RegisterKind<UIKRRatePopup>("UIKRRatePopup");
+    engine::RegisterKind<UIKRRateMenu>("UIKRRateMenu");
+    engine::RegisterKind<ShowRatePopup>("ShowRatePopup");
     engine::RegisterKind<KRTextPopup>("KRTextPopup");
     engine::RegisterKind<KRTextPopupHandler>("KRTextPopupHandler");
 }

@@ -113,9 +113,11 @@ void UIPage::Update() {
 }
 
 void UIPage::PageStep() {
+    PageStep(engine::Time::DeltaTime(), m_fSmoothDampTime * engine::Time::TimeScale());
+}
+
+void UIPage::PageStep(float dt, float smoothTime) {
     // 7.
-    const float dt = engine::Time::DeltaTime();
-    const float smoothTime = m_fSmoothDampTime * engine::Time::TimeScale();
     if (IsEnabled()) {
         m_fTransitionFactor = Tesmoor::SmoothDamp(m_fTransitionFactor, 1.0f, m_fVelocity, smoothTime, dt);
         if (m_fTransitionFactor > 0.9f && !m_dontUseRaycaster &&

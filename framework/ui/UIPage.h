@@ -78,8 +78,10 @@ class UIPage : public PreSet {
     static void Fields(engine::FieldList<UIPage>& f) { PageFields(f); }
 
   protected:
-    // The page's per-frame step, for pages that run it at another point of the frame.
+    // The page's per-frame step, for pages that run it at another point of the frame or on another
+    // clock: dt the step, smoothTime the fade's smoothing time.
     void PageStep();
+    void PageStep(float dt, float smoothTime);
 
   private:
     void FindButtons();
