@@ -29,11 +29,10 @@ using engine::Vec2;
 using engine::Vec3;
 namespace ui = engine::ui;
 
-// A world on the portrait screen with a real store, and small C++ versions of the screens.
-class ScreenTest : public testsupport::GameTest {
+// Small C++ versions of the screens, for the tests of their behaviour.
+class ScreenBuilders {
   protected:
-    void SetUp() override {
-        testsupport::GameTest::SetUp();
+    static void PrepareScreens() {
         engine::Screen::SetSize(720, 1280);
         Potwise::UIOffer::ClearAcceptedPrices();
     }
@@ -137,6 +136,15 @@ class ScreenTest : public testsupport::GameTest {
     }
 
     GameObject* m_root = nullptr;
+};
+
+// A world on the portrait screen with a real store.
+class ScreenTest : public testsupport::GameTest, public ScreenBuilders {
+  protected:
+    void SetUp() override {
+        testsupport::GameTest::SetUp();
+        PrepareScreens();
+    }
 };
 
 }  // namespace screentest
