@@ -85,6 +85,9 @@ std::optional<int> ParseRunOptions(int argc, char** argv, RunOptions& o) {
     cli.add_option("--scene", o.scene, "Open this registered scene first");
     cli.add_option("--screenshot-at", shots, "FRAME:FILE, write a PNG of that frame (repeatable)");
     cli.add_flag("--autoplay", o.autoplay, "Let the bot play by itself");
+    cli.add_option("--bot", o.bot,
+                   "What the autoplay bot does: win (default), overfire, skip, best-offer, buy-special")
+        ->check(CLI::IsMember({"win", "overfire", "skip", "best-offer", "buy-special"}));
     cli.add_option("--level", level, "Level number for scenes that show one level")
         ->check(CLI::Range(1, 1000000));
     cli.add_option("--special", special, "Special level number for scenes that show one level")
@@ -98,8 +101,9 @@ std::optional<int> ParseRunOptions(int argc, char** argv, RunOptions& o) {
     cli.add_option("--store", stores,
                    "KEY=VALUE, write an integer (or KEY=text:VALUE, a text) into the store before the first "
                    "scene (repeatable)");
-    cli.add_option("--remote-config", o.remoteConfig,
-                   "FILE or URL (http://127.0.0.1 or http://localhost) with the remote values, a JSON object of texts");
+    cli.add_option(
+        "--remote-config", o.remoteConfig,
+        "FILE or URL (http://127.0.0.1 or http://localhost) with the remote values, a JSON object of texts");
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {

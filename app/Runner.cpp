@@ -12,6 +12,7 @@
 #include "app/AppServices.h"
 #include "app/Scenes.h"
 #include "app/WindowBackend.h"
+#include "app/bot/GameBot.h"
 #include "engine/backend/HeadlessBackend.h"
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
@@ -187,6 +188,11 @@ int Run(const RunOptions& o) {
         engine::RenderPipeline::SetFrameFilter([shotFrames, &frame] { return shotFrames.count(frame) > 0; });
     }
     engine::SceneManager::LoadSceneNow(first);
+    if (o.autoplay) {
+        BotScenario scenario = BotScenario::Win;
+        ParseBotScenario(o.bot, scenario);
+        GameBot::Launch(scenario);
+    }
 
     // 5. The frames.
     const int frames = o.frames >= 0 ? o.frames : (headless ? kDefaultHeadlessFrames : -1);
