@@ -3,6 +3,7 @@
 #include "app/PlayPlaceholder.h"
 #include "app/showcase/Showcases.h"
 #include "engine/render/RenderAssets.h"
+#include "engine/scene/GltfTemplate.h"
 #include "engine/scene/SceneFile.h"
 #include "engine/ui/UIDump.h"
 #include "game/GameKinds.h"
@@ -16,6 +17,7 @@ void RegisterAllScenes() {
     Potwise::RegisterGameKinds();
     engine::RenderAssets::RegisterLoaders();
     engine::SceneFile::RegisterWithResources();
+    engine::GltfTemplate::RegisterWithResources();
     engine::ui::UIDump::Install();
     RegisterShowcases();
     engine::SceneFile::RegisterScenes();
