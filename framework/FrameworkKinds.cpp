@@ -2,6 +2,7 @@
 
 #include "engine/scene/EngineKinds.h"
 #include "framework/motion/MotionKinds.h"
+#include "framework/services/BootKinds.h"
 #include "framework/services/ServicesKinds.h"
 #include "framework/ui/UIKinds.h"
 
@@ -12,6 +13,7 @@ void RegisterFrameworkKinds() {
     RegisterMotionKinds();
     RegisterUIKinds();
     RegisterServicesKinds();
+    RegisterBootKinds();
 }
 
 }  // namespace KR

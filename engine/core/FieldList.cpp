@@ -26,12 +26,17 @@ bool FieldCodec<int>::Read(const nlohmann::json& v, int& out, FieldReader&, std:
         why = "is not an integer";
         return false;
     }
-    auto value = v.get<long long>();
-    if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max()) {
+    // A large unsigned value would wrap when read as signed.
+    const bool fits =
+        v.is_number_unsigned()
+            ? v.get<unsigned long long>() <= static_cast<unsigned long long>(std::numeric_limits<int>::max())
+            : v.get<long long>() >= std::numeric_limits<int>::min() &&
+                  v.get<long long>() <= std::numeric_limits<int>::max();
+    if (!fits) {
         why = "is out of range";
         return false;
     }
-    out = static_cast<int>(value);
+    out = v.get<int>();
     return true;
 }
 

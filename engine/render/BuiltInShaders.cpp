@@ -5,93 +5,159 @@
 namespace engine {
 namespace {
 
-// Every mesh shader shares this vertex stage. Texture coordinates of each property get their own
-// scale (xy) and offset (zw).
-constexpr const char* kMeshVertex = R"(
+// The vertex stage of lit meshes. The texture coordinates of each sampled texture get their scale
+// (xy) and offset (zw) here, once per vertex rather than once per pixel.
+constexpr const char* kLitVertex = R"(
 in vec3 a_position;
 in vec3 a_normal;
 in vec2 a_uv;
 uniform mat4 u_model;
 uniform mat4 u_normalMatrix;
 uniform mat4 u_viewProjection;
+uniform vec4 _MainTex_ST;
+out vec3 v_worldPosition;
+out vec3 v_normal;
+out vec2 v_mainUv;
+#ifdef ILLUM
+uniform vec4 _Illum_ST;
+out vec2 v_illumUv;
+#endif
+void main() {
+    vec4 world = u_model * vec4(a_position, 1.0);
+    v_worldPosition = world.xyz;
+    v_normal = mat3(u_normalMatrix) * a_normal;
+    v_mainUv = a_uv * _MainTex_ST.xy + _MainTex_ST.zw;
+#ifdef ILLUM
+    v_illumUv = a_uv * _Illum_ST.xy + _Illum_ST.zw;
+#endif
+    gl_Position = u_viewProjection * world;
+}
+)";
+
+constexpr const char* kSprayVertex = R"(
+in vec3 a_position;
+in vec3 a_normal;
+in vec2 a_uv;
+uniform mat4 u_model;
+uniform mat4 u_normalMatrix;
+uniform mat4 u_viewProjection;
+uniform vec4 _UnderTex_ST;
 out vec3 v_worldPosition;
 out vec3 v_normal;
 out vec2 v_uv;
+out vec2 v_underUv;
 void main() {
     vec4 world = u_model * vec4(a_position, 1.0);
     v_worldPosition = world.xyz;
     v_normal = mat3(u_normalMatrix) * a_normal;
     v_uv = a_uv;
+    v_underUv = a_uv * _UnderTex_ST.xy + _UnderTex_ST.zw;
     gl_Position = u_viewProjection * world;
 }
 )";
 
-// Lighting in linear space, written out sRGB-encoded (the frame buffer holds display values).
+constexpr const char* kUnlitVertex = R"(
+in vec3 a_position;
+in vec2 a_uv;
+uniform mat4 u_model;
+uniform mat4 u_viewProjection;
+uniform vec4 _MainTex_ST;
+out vec2 v_uv;
+void main() {
+    v_uv = a_uv * _MainTex_ST.xy + _MainTex_ST.zw;
+    gl_Position = u_viewProjection * (u_model * vec4(a_position, 1.0));
+}
+)";
+
+// Lighting in linear space, written out display-encoded (the frame buffer holds display values).
+// Each variant is built for the lights of the frame: DIRECTIONAL_LIGHTS and LOCAL_LIGHTS (point and
+// spot) give how many of each there are, so every light costs only its own kind of work per pixel;
+// SPECULAR is defined for glossy materials only (the highlight needs the view direction and a pow).
+// Directions come normalised from the CPU; a point light is a spot light that lights every direction.
 constexpr const char* kLighting = R"(
 precision highp float;
-const int MAX_LIGHTS = 8;
-uniform int u_lightCount;
-uniform vec4 u_lightPosition[MAX_LIGHTS];   // xyz position, or the direction light travels (w = 0)
-uniform vec4 u_lightColor[MAX_LIGHTS];      // linear colour x intensity
-uniform vec4 u_lightSpot[MAX_LIGHTS];       // xyz spot direction, w = cos(outer half angle), or -2
-uniform float u_lightRange[MAX_LIGHTS];
+#ifndef DIRECTIONAL_LIGHTS
+#define DIRECTIONAL_LIGHTS 0
+#endif
+#ifndef LOCAL_LIGHTS
+#define LOCAL_LIGHTS 0
+#endif
+#if DIRECTIONAL_LIGHTS > 0
+uniform vec3 u_directionalToLight[DIRECTIONAL_LIGHTS];  // unit vector towards the light
+uniform vec3 u_directionalColor[DIRECTIONAL_LIGHTS];    // linear colour x intensity
+#endif
+#if LOCAL_LIGHTS > 0
+uniform vec4 u_localPosition[LOCAL_LIGHTS];  // xyz position, w = 1 / range
+uniform vec3 u_localColor[LOCAL_LIGHTS];
+uniform vec4 u_localSpot[LOCAL_LIGHTS];      // xyz unit spot direction, w = cos(outer half angle); -2: all round
+#endif
 uniform vec3 u_ambientSky;
 uniform vec3 u_ambientGround;
+#ifdef SPECULAR
 uniform vec3 u_cameraPosition;
-uniform float _Glossiness;
+uniform vec2 u_specular;  // x: strength, y: exponent
+#endif
 
 vec3 ToLinear(vec3 c) { return pow(max(c, vec3(0.0)), vec3(2.2)); }
 vec3 ToDisplay(vec3 c) { return pow(max(c, vec3(0.0)), vec3(1.0 / 2.2)); }
 
 // A soft, wrapped key light with a small highlight, suited to clay and glaze.
+vec3 Shade(vec3 albedo, vec3 n, vec3 view, vec3 toLight) {
+    const float wrap = 0.35;
+    float facing = dot(n, toLight);
+    vec3 c = albedo * clamp(facing * (1.0 / (1.0 + wrap)) + wrap / (1.0 + wrap), 0.0, 1.0);
+#ifdef SPECULAR
+    vec3 h = normalize(toLight + view);
+    c += vec3(u_specular.x * pow(max(dot(n, h), 0.0), u_specular.y) * step(0.0, facing));
+#endif
+    return c;
+}
+
 vec3 Light(vec3 albedo, vec3 position, vec3 normal) {
     vec3 n = normalize(normal);
+#ifdef SPECULAR
     vec3 view = normalize(u_cameraPosition - position);
+#else
+    vec3 view = vec3(0.0);
+#endif
     vec3 sum = albedo * mix(u_ambientGround, u_ambientSky, n.y * 0.5 + 0.5);
-    for (int i = 0; i < MAX_LIGHTS; ++i) {
-        if (i >= u_lightCount) break;
-        vec3 toLight;
-        float attenuation = 1.0;
-        if (u_lightPosition[i].w == 0.0) {
-            toLight = -normalize(u_lightPosition[i].xyz);
-        } else {
-            vec3 d = u_lightPosition[i].xyz - position;
-            float dist = length(d);
-            toLight = d / max(dist, 1e-4);
-            float r = clamp(1.0 - dist / max(u_lightRange[i], 1e-4), 0.0, 1.0);
-            attenuation = r * r;
-            if (u_lightSpot[i].w > -1.5) {
-                float cosAngle = dot(-toLight, normalize(u_lightSpot[i].xyz));
-                float outer = u_lightSpot[i].w;
-                attenuation *= smoothstep(outer, mix(outer, 1.0, 0.25), cosAngle);
-            }
-        }
-        float wrap = 0.35;
-        float diffuse = clamp((dot(n, toLight) + wrap) / (1.0 + wrap), 0.0, 1.0);
-        vec3 h = normalize(toLight + view);
-        float gloss = clamp(_Glossiness, 0.0, 1.0);
-        float specular = gloss * pow(max(dot(n, h), 0.0), mix(8.0, 96.0, gloss)) * step(0.0, dot(n, toLight));
-        sum += (albedo * diffuse + vec3(specular * 0.5)) * u_lightColor[i].rgb * attenuation;
+#if DIRECTIONAL_LIGHTS > 0
+    for (int i = 0; i < DIRECTIONAL_LIGHTS; ++i)
+        sum += Shade(albedo, n, view, u_directionalToLight[i]) * u_directionalColor[i];
+#endif
+#if LOCAL_LIGHTS > 0
+    for (int i = 0; i < LOCAL_LIGHTS; ++i) {
+        vec3 d = u_localPosition[i].xyz - position;
+        float dist = length(d);
+        vec3 toLight = d / max(dist, 1e-4);
+        float r = clamp(1.0 - dist * u_localPosition[i].w, 0.0, 1.0);
+        float outer = u_localSpot[i].w;
+        float attenuation = r * r * smoothstep(outer, mix(outer, 1.0, 0.25), dot(-toLight, u_localSpot[i].xyz));
+        sum += Shade(albedo, n, view, toLight) * u_localColor[i] * attenuation;
     }
+#endif
     return sum;
 }
 )";
 
+// _Illum adds light where its texture is bright; ILLUM is defined only when the material has one.
 constexpr const char* kLitFragment = R"(
 in vec3 v_worldPosition;
 in vec3 v_normal;
-in vec2 v_uv;
+in vec2 v_mainUv;
+#ifdef ILLUM
+in vec2 v_illumUv;
+uniform sampler2D _Illum;
+#endif
 uniform vec4 _Color;
 uniform sampler2D _MainTex;
-uniform vec4 _MainTex_ST;
-uniform sampler2D _Illum;
-uniform vec4 _Illum_ST;
 out vec4 fragColor;
 void main() {
-    vec4 base = _Color * texture(_MainTex, v_uv * _MainTex_ST.xy + _MainTex_ST.zw);
+    vec4 base = _Color * texture(_MainTex, v_mainUv);
     vec3 lit = Light(ToLinear(base.rgb), v_worldPosition, v_normal);
-    // _Illum adds light where its texture is bright (black by default).
-    lit += ToLinear(texture(_Illum, v_uv * _Illum_ST.xy + _Illum_ST.zw).rgb);
+#ifdef ILLUM
+    lit += ToLinear(texture(_Illum, v_illumUv).rgb);
+#endif
     fragColor = vec4(ToDisplay(lit), base.a);
 }
 )";
@@ -100,13 +166,13 @@ constexpr const char* kSprayFragment = R"(
 in vec3 v_worldPosition;
 in vec3 v_normal;
 in vec2 v_uv;
+in vec2 v_underUv;
 uniform vec4 _Color;
 uniform sampler2D _UnderTex;
-uniform vec4 _UnderTex_ST;
 uniform sampler2D _SprayTex;
 out vec4 fragColor;
 void main() {
-    vec4 under = texture(_UnderTex, v_uv * _UnderTex_ST.xy + _UnderTex_ST.zw);
+    vec4 under = texture(_UnderTex, v_underUv);
     float paint = texture(_SprayTex, v_uv).a;
     vec4 base = mix(_Color, under, paint);
     fragColor = vec4(ToDisplay(Light(ToLinear(base.rgb), v_worldPosition, v_normal)), 1.0);
@@ -118,9 +184,8 @@ precision highp float;
 in vec2 v_uv;
 uniform vec4 _Color;
 uniform sampler2D _MainTex;
-uniform vec4 _MainTex_ST;
 out vec4 fragColor;
-void main() { fragColor = _Color * texture(_MainTex, v_uv * _MainTex_ST.xy + _MainTex_ST.zw); }
+void main() { fragColor = _Color * texture(_MainTex, v_uv); }
 )";
 
 // Particles come as camera-facing quads built on the CPU, with a colour per vertex.
@@ -199,9 +264,9 @@ std::string Fragment(const char* body) {
 
 std::vector<std::shared_ptr<Shader>> MakeBuiltInShaders() {
     return {
-        std::make_shared<Shader>("Potwise/Lit", kMeshVertex, Fragment(kLitFragment)),
-        std::make_shared<Shader>("Potwise/Spray", kMeshVertex, Fragment(kSprayFragment)),
-        std::make_shared<Shader>("Potwise/Unlit", kMeshVertex, kUnlitFragment),
+        std::make_shared<Shader>("Potwise/Lit", kLitVertex, Fragment(kLitFragment), true),
+        std::make_shared<Shader>("Potwise/Spray", kSprayVertex, Fragment(kSprayFragment), true),
+        std::make_shared<Shader>("Potwise/Unlit", kUnlitVertex, kUnlitFragment),
         std::make_shared<Shader>("Potwise/Particle", kParticleVertex, kParticleFragment),
         std::make_shared<Shader>("Potwise/UI", kScreenVertex, kUiFragment),
         std::make_shared<Shader>("Potwise/Stamp", kScreenVertex, kStampFragment),

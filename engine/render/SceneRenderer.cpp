@@ -30,12 +30,15 @@ namespace {
 
 constexpr int kMaxLights = 8;
 
+// The frame's lights as the lit shaders take them: directional lights, then point and spot lights.
 struct FrameLights {
-    int count = 0;
-    Vec4 position[kMaxLights];
-    Vec4 color[kMaxLights];
-    Vec4 spot[kMaxLights];
-    float range[kMaxLights];
+    int directional = 0;
+    Vec3 toLight[kMaxLights];
+    Vec3 directionalColor[kMaxLights];
+    int local = 0;
+    Vec4 localPosition[kMaxLights];  // w = 1 / range
+    Vec3 localColor[kMaxLights];
+    Vec4 localSpot[kMaxLights];  // w = cos(outer half angle), -2 for a point light
 };
 
 int& DrawCalls() {
@@ -64,37 +67,55 @@ FrameLights GatherLights(const Vec3& cameraPosition) {
     });
     FrameLights out;
     for (Light* l : lights) {
-        if (out.count == kMaxLights)
+        if (out.directional + out.local == kMaxLights)
             break;
         const Transform* t = l->GetTransform();
-        const int i = out.count++;
-        out.color[i] = Vec4(ToLinear(l->m_color) * std::max(l->m_intensity, 0.0f), 1.0f);
-        out.range[i] = l->m_range;
-        out.spot[i] = Vec4(t->Forward(), -2.0f);
+        const Vec3 color = ToLinear(l->m_color) * std::max(l->m_intensity, 0.0f);
         if (l->m_type == LightType::Directional) {
-            out.position[i] = Vec4(t->Forward(), 0.0f);
-        } else {
-            out.position[i] = Vec4(t->Position(), 1.0f);
-            if (l->m_type == LightType::Spot) {
-                out.spot[i].w = std::cos(glm::radians(std::clamp(l->m_spotAngle, 1.0f, 179.0f) * 0.5f));
-            }
+            const int i = out.directional++;
+            out.toLight[i] = -glm::normalize(t->Forward());
+            out.directionalColor[i] = color;
+            continue;
+        }
+        const int i = out.local++;
+        out.localPosition[i] = Vec4(t->Position(), 1.0f / std::max(l->m_range, 1e-4f));
+        out.localColor[i] = color;
+        out.localSpot[i] = Vec4(glm::normalize(t->Forward()), -2.0f);
+        if (l->m_type == LightType::Spot) {
+            out.localSpot[i].w = std::cos(glm::radians(std::clamp(l->m_spotAngle, 1.0f, 179.0f) * 0.5f));
         }
     }
     return out;
 }
 
-void SetLighting(Shader& shader, const FrameLights& lights, const Vec3& cameraPosition) {
-    shader.SetInt("u_lightCount", lights.count);
-    for (int i = 0; i < lights.count; ++i) {
-        const std::string index = "[" + std::to_string(i) + "]";
-        shader.SetVec4("u_lightPosition" + index, lights.position[i]);
-        shader.SetVec4("u_lightColor" + index, lights.color[i]);
-        shader.SetVec4("u_lightSpot" + index, lights.spot[i]);
-        shader.SetFloat("u_lightRange" + index, lights.range[i]);
-    }
+bool HasTexture(const Material& material, const char* sampler) {
+    return material.GetTexture(sampler) != nullptr || Material::GetGlobalTexture(sampler) != nullptr;
+}
+
+// The variant of a lit shader for these lights and this material: only the lights there are, the
+// highlight only on glossy materials, the glow texture only where there is one.
+std::string LitVariant(const FrameLights& lights, const Material& material) {
+    std::string defines = "DIRECTIONAL_LIGHTS " + std::to_string(lights.directional) + "\nLOCAL_LIGHTS " +
+                          std::to_string(lights.local);
+    if (material.GetFloat("_Glossiness") > 0.0f)
+        defines += "\nSPECULAR";
+    if (HasTexture(material, "_Illum"))
+        defines += "\nILLUM";
+    return defines;
+}
+
+void SetLighting(Shader& shader, const FrameLights& lights, const Material& material,
+                 const Vec3& cameraPosition) {
+    shader.SetVec3Array("u_directionalToLight", lights.toLight, lights.directional);
+    shader.SetVec3Array("u_directionalColor", lights.directionalColor, lights.directional);
+    shader.SetVec4Array("u_localPosition", lights.localPosition, lights.local);
+    shader.SetVec3Array("u_localColor", lights.localColor, lights.local);
+    shader.SetVec4Array("u_localSpot", lights.localSpot, lights.local);
     shader.SetVec3("u_ambientSky", ToLinear(RenderSettings::AmbientSkyColor()));
     shader.SetVec3("u_ambientGround", ToLinear(RenderSettings::AmbientGroundColor()));
+    const float gloss = std::clamp(material.GetFloat("_Glossiness"), 0.0f, 1.0f);
     shader.SetVec3("u_cameraPosition", cameraPosition);
+    shader.SetVec2("u_specular", Vec2(gloss * 0.5f, glm::mix(8.0f, 96.0f, gloss)));
 }
 
 void DrawRenderer(MeshRenderer& renderer, const Mat4& viewProjection, const FrameLights& lights,
@@ -104,13 +125,14 @@ void DrawRenderer(MeshRenderer& renderer, const Mat4& viewProjection, const Fram
     if (!material || !mesh)
         return;
     Shader* shader = material->GetShader().get();
-    if (!shader || !shader->Use())
+    if (!shader || !(shader->IsLit() ? shader->UseVariant(LitVariant(lights, *material)) : shader->Use()))
         return;
     const Mat4 model = renderer.GetTransform()->LocalToWorldMatrix();
     shader->SetMat4("u_model", model);
     shader->SetMat4("u_normalMatrix", glm::inverseTranspose(model));
     shader->SetMat4("u_viewProjection", viewProjection);
-    SetLighting(*shader, lights, cameraPosition);
+    if (shader->IsLit())
+        SetLighting(*shader, lights, *material, cameraPosition);
     material->Bind(*shader);
     ApplyBlend(material->Blend());
     glDepthMask(material->Blend() == BlendMode::Opaque ? GL_TRUE : GL_FALSE);

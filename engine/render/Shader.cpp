@@ -17,9 +17,10 @@ namespace {
 constexpr const char* kDesktopVersion = "#version 330 core\n";
 constexpr const char* kEsVersion = "#version 300 es\n";
 
-GLuint Compile(GLenum stage, const std::string& source, std::string& error) {
+GLuint Compile(GLenum stage, const std::string& defines, const std::string& source, std::string& error) {
     GLuint shader = glCreateShader(stage);
-    const std::string full = std::string(GraphicsDevice::IsES() ? kEsVersion : kDesktopVersion) + source;
+    const std::string full =
+        std::string(GraphicsDevice::IsES() ? kEsVersion : kDesktopVersion) + defines + source;
     const char* text = full.c_str();
     glShaderSource(shader, 1, &text, nullptr);
     glCompileShader(shader);
@@ -34,6 +35,41 @@ GLuint Compile(GLenum stage, const std::string& source, std::string& error) {
     return 0;
 }
 
+// "A 1\nB" becomes "#define A 1\n#define B\n".
+std::string DefineLines(const std::string& defines) {
+    std::string lines;
+    size_t start = 0;
+    while (start < defines.size()) {
+        size_t end = defines.find('\n', start);
+        if (end == std::string::npos)
+            end = defines.size();
+        if (end > start)
+            lines += "#define " + defines.substr(start, end - start) + "\n";
+        start = end + 1;
+    }
+    return lines;
+}
+
+std::vector<std::string> SamplersOf(GLuint program) {
+    std::vector<std::string> samplers;
+    GLint count = 0;
+    glGetProgramiv(program, GL_ACTIVE_UNIFORMS, &count);
+    for (GLint i = 0; i < count; ++i) {
+        char name[256] = {};
+        GLint size = 0;
+        GLenum type = 0;
+        glGetActiveUniform(program, static_cast<GLuint>(i), sizeof(name), nullptr, &size, &type, name);
+        if (type == GL_SAMPLER_2D)
+            samplers.emplace_back(name);
+    }
+    return samplers;
+}
+
+const std::string& NoText() {
+    static const std::string empty;
+    return empty;
+}
+
 std::map<std::string, std::shared_ptr<Shader>>& Registry() {
     static std::map<std::string, std::shared_ptr<Shader>> shaders;
     return shaders;
@@ -41,23 +77,25 @@ std::map<std::string, std::shared_ptr<Shader>>& Registry() {
 
 }  // namespace
 
-Shader::Shader(std::string name, std::string vertexSource, std::string fragmentSource)
+Shader::Shader(std::string name, std::string vertexSource, std::string fragmentSource, bool lit)
     : m_name(std::move(name)),
       m_vertexSource(std::move(vertexSource)),
-      m_fragmentSource(std::move(fragmentSource)) {}
+      m_fragmentSource(std::move(fragmentSource)),
+      m_lit(lit) {}
 
 Shader::~Shader() {
-    if (m_program && m_generation == GraphicsDevice::Generation() && GraphicsDevice::IsReady()) {
-        glDeleteProgram(m_program);
+    if (m_generation != GraphicsDevice::Generation() || !GraphicsDevice::IsReady())
+        return;
+    for (auto& [defines, variant] : m_variants) {
+        if (variant.program)
+            glDeleteProgram(variant.program);
     }
 }
 
-bool Shader::Build() {
-    m_locations.clear();
-    m_program = 0;
-    m_generation = GraphicsDevice::Generation();
-    GLuint vs = Compile(GL_VERTEX_SHADER, m_vertexSource, m_error);
-    GLuint fs = vs ? Compile(GL_FRAGMENT_SHADER, m_fragmentSource, m_error) : 0;
+void Shader::Build(const std::string& defines, Variant& variant) {
+    const std::string lines = DefineLines(defines);
+    GLuint vs = Compile(GL_VERTEX_SHADER, lines, m_vertexSource, variant.error);
+    GLuint fs = vs ? Compile(GL_FRAGMENT_SHADER, lines, m_fragmentSource, variant.error) : 0;
     if (vs && fs) {
         GLuint program = glCreateProgram();
         glAttachShader(program, vs);
@@ -70,12 +108,12 @@ bool Shader::Build() {
         GLint ok = GL_FALSE;
         glGetProgramiv(program, GL_LINK_STATUS, &ok);
         if (ok) {
-            m_program = program;
-            CollectSamplers();
+            variant.program = program;
+            variant.samplers = SamplersOf(program);
         } else {
             char log[2048] = {};
             glGetProgramInfoLog(program, sizeof(log), nullptr, log);
-            m_error = log;
+            variant.error = log;
             glDeleteProgram(program);
         }
     }
@@ -83,48 +121,61 @@ bool Shader::Build() {
         glDeleteShader(vs);
     if (fs)
         glDeleteShader(fs);
-    if (!m_program) {
-        m_failed = true;
-        Log::System(LogLevel::Error, fmt::format("Shader {} failed to build: {}", m_name, m_error));
-    }
-    return m_program != 0;
-}
-
-void Shader::CollectSamplers() {
-    m_samplers.clear();
-    GLint count = 0;
-    glGetProgramiv(m_program, GL_ACTIVE_UNIFORMS, &count);
-    for (GLint i = 0; i < count; ++i) {
-        char name[256] = {};
-        GLint size = 0;
-        GLenum type = 0;
-        glGetActiveUniform(m_program, static_cast<GLuint>(i), sizeof(name), nullptr, &size, &type, name);
-        if (type == GL_SAMPLER_2D)
-            m_samplers.emplace_back(name);
+    if (!variant.program) {
+        variant.failed = true;
+        std::string which = defines.empty() ? m_name : m_name + " (" + defines + ")";
+        for (char& c : which) {
+            if (c == '\n')
+                c = ' ';
+        }
+        Log::System(LogLevel::Error, fmt::format("Shader {} failed to build: {}", which, variant.error));
     }
 }
 
 bool Shader::Use() {
+    return UseVariant("");
+}
+
+bool Shader::UseVariant(const std::string& defines) {
     if (!GraphicsDevice::IsReady())
         return false;
     if (m_generation != GraphicsDevice::Generation()) {
-        m_failed = false;
-        Build();
+        // A new context: the programs of the old one went with it.
+        m_variants.clear();
+        m_current = nullptr;
+        m_generation = GraphicsDevice::Generation();
     }
-    if (!m_program)
+    auto [it, made] = m_variants.try_emplace(defines);
+    if (made)
+        Build(defines, it->second);
+    m_current = &it->second;
+    if (!m_current->program)
         return false;
-    glUseProgram(m_program);
+    glUseProgram(m_current->program);
     return true;
 }
 
+bool Shader::Failed() const {
+    return m_current && m_current->failed;
+}
+
+const std::string& Shader::ErrorLog() const {
+    return m_current ? m_current->error : NoText();
+}
+
+const std::vector<std::string>& Shader::Samplers() const {
+    static const std::vector<std::string> none;
+    return m_current ? m_current->samplers : none;
+}
+
 int Shader::Location(const std::string& uniform) {
-    if (!m_program)
+    if (!m_current || !m_current->program)
         return -1;
-    auto it = m_locations.find(uniform);
-    if (it != m_locations.end())
+    auto it = m_current->locations.find(uniform);
+    if (it != m_current->locations.end())
         return it->second;
-    int location = glGetUniformLocation(m_program, uniform.c_str());
-    m_locations.emplace(uniform, location);
+    int location = glGetUniformLocation(m_current->program, uniform.c_str());
+    m_current->locations.emplace(uniform, location);
     return location;
 }
 
@@ -147,6 +198,14 @@ void Shader::SetVec3(const std::string& name, const Vec3& value) {
 void Shader::SetVec4(const std::string& name, const Vec4& value) {
     if (int l = Location(name); l >= 0)
         glUniform4fv(l, 1, glm::value_ptr(value));
+}
+void Shader::SetVec3Array(const std::string& name, const Vec3* values, int count) {
+    if (int l = Location(name); l >= 0 && count > 0)
+        glUniform3fv(l, count, glm::value_ptr(values[0]));
+}
+void Shader::SetVec4Array(const std::string& name, const Vec4* values, int count) {
+    if (int l = Location(name); l >= 0 && count > 0)
+        glUniform4fv(l, count, glm::value_ptr(values[0]));
 }
 void Shader::SetMat4(const std::string& name, const Mat4& value) {
     if (int l = Location(name); l >= 0)

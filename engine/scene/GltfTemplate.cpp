@@ -25,7 +25,7 @@
 #include "engine/render/Texture.h"
 #include "engine/scene/AuthoredData.h"
 #include "engine/scene/EngineKinds.h"
-#include "engine/scene/JsonNesting.h"
+#include "engine/scene/JsonDepth.h"
 
 namespace engine {
 namespace {
@@ -33,6 +33,8 @@ namespace {
 constexpr int kMaxDepth = 64;
 // A template file, and each buffer or image file beside it, may be at most this large.
 constexpr std::uintmax_t kMaxFileBytes = 64u << 20;
+// As for scene and prefab files.
+constexpr int kMaxJsonDepth = 200;
 
 struct Refusal {
     std::string text;
@@ -609,9 +611,9 @@ bool WriteNothing(std::string* err, const std::string&, const std::vector<unsign
 std::shared_ptr<Prefab> Parse(const std::string& gltfJson, const std::filesystem::path& baseDir,
                               const std::string& fallbackName, const GltfTemplate::Options& options,
                               std::string& error) {
-    int line = 0;
-    if (JsonNestsDeeperThan(gltfJson, kMaxJsonNesting, line)) {
-        error = fmt::format("JSON nested deeper than {} levels (line {})", kMaxJsonNesting, line);
+    // tinygltf turns extras into its own values recursively: deep text is refused before it runs.
+    if (!JsonDepth::Within(gltfJson, kMaxJsonDepth)) {
+        error = fmt::format("JSON nested deeper than {} levels", kMaxJsonDepth);
         return nullptr;
     }
     try {

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 
 #include "engine/core/Log.h"
@@ -329,10 +330,19 @@ bool StoreDatabase::Finish(StoreStatementRun& run, std::string_view what, std::s
     return false;
 }
 
+// SQLite's message, and for trouble with the file itself the system's reason ("unable to open
+// database file" alone does not say whether it is a permission, a missing folder or a directory).
 std::string StoreDatabase::ErrorText() const {
     if (m_db == nullptr)
         return "out of memory";
-    return sqlite3_errmsg(m_db);
+    std::string text = sqlite3_errmsg(m_db);
+    const int primary = sqlite3_errcode(m_db) & 0xff;
+    const int system = sqlite3_system_errno(m_db);
+    const bool aboutTheFile = primary == SQLITE_CANTOPEN || primary == SQLITE_IOERR ||
+                              primary == SQLITE_PERM || primary == SQLITE_READONLY || primary == SQLITE_FULL;
+    if (aboutTheFile && system != 0)
+        text += fmt::format(": {}", std::strerror(system));
+    return text;
 }
 
 }  // namespace engine

@@ -95,6 +95,7 @@ void GraphicRaycaster::Fields(FieldList<GraphicRaycaster>& f) {
 }
 
 void RegisterUIKinds() {
+    Sprite::RegisterLoader();
     RegisterKind<Canvas>("Canvas");
     RegisterKind<CanvasScaler>("CanvasScaler");
     RegisterKind<CanvasGroup>("CanvasGroup");

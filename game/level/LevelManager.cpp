@@ -29,7 +29,6 @@ const char* StateName(LevelManager::STATE state) {
     return "INVALID";
 }
 
-
 void LevelManager::Awake() {
     I = this;
 }

@@ -10,13 +10,12 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Material.h"
-#include "framework/motion/Helper.h"
 #include "framework/motion/Smoothing.h"
 #include "framework/services/KRAudioManager.h"
 #include "game/level/HapticFeedback.h"
 #include "game/level/LevelManager.h"
+#include "game/level/TransfromMovHelper.h"
 #include "game/pottery/ColliderAuthoring.h"
-#include "game/pottery/PointerMarker.h"
 #include "game/pottery/PotteryObject.h"
 
 namespace Potwise {
@@ -30,9 +29,9 @@ float Clamp01(float v) {
     return std::clamp(v, 0.0f, 1.0f);
 }
 
-Vec3 NormalizeAngles(const Vec3& a) {
-    return {Tesmoor::Helper::GetNormalizeAngle(a.x), Tesmoor::Helper::GetNormalizeAngle(a.y),
-            Tesmoor::Helper::GetNormalizeAngle(a.z)};
+// The level's pointer marker, which a dragged shard follows; none while no level runs.
+engine::Transform* PointerMarker() {
+    return LevelManager::I ? LevelManager::I->m_mouseMarker.Get() : nullptr;
 }
 
 }  // namespace
@@ -186,7 +185,7 @@ void ObjectPart::Update() {
 }
 
 void ObjectPart::DragStep(float dt) {
-    engine::Transform* marker = LevelPointerMarker();
+    engine::Transform* marker = PointerMarker();
     if (!marker)
         return;
     engine::Transform* t = GetTransform();
@@ -211,8 +210,9 @@ void ObjectPart::RestStep(float dt) {
     const float span = glm::length(m_startPos - m_data.Pos);
     const float f = span < 0.01f ? 1.0f : glm::length(p - m_startPos) / span;
     t->SetLocalScale((m_startScale + f * (1.0f - m_startScale)) * m_data.Scale);
-    const Vec3 rot = Tesmoor::SmoothDamp(NormalizeAngles(t->LocalEulerAngles()), NormalizeAngles(m_data.Rot),
-                                         m_rotVel, 2.0f * dt, dt);
+    const Vec3 rot =
+        Tesmoor::SmoothDamp(TransfromMovHelper::GetPositiveAngle(t->LocalEulerAngles()),
+                            TransfromMovHelper::GetPositiveAngle(m_data.Rot), m_rotVel, 2.0f * dt, dt);
     t->SetLocalEulerAngles(rot);
 }
 

@@ -1,10 +1,12 @@
 #include "game/screens/ScreenKinds.h"
 
 #include "engine/core/FieldList.h"
+#include "game/screens/ScreenSprites.h"
 #include "game/screens/ScreenState.h"
 #include "game/screens/SoldTextAnim.h"
 #include "game/screens/UICoinsText.h"
 #include "game/screens/UIFlyCoin.h"
+#include "game/screens/UIHud.h"
 #include "game/screens/UIItemCost.h"
 #include "game/screens/UILevelButton.h"
 #include "game/screens/UIOffer.h"
@@ -16,6 +18,7 @@
 namespace Potwise {
 
 void RegisterScreenKinds() {
+    engine::RegisterKind<UIHud>("UIHud");
     engine::RegisterKind<UIProgress>("UIProgress");
     engine::RegisterKind<UIProgressNumber>("UIProgressNumber");
     engine::RegisterKind<UIOffer>("UIOffer");
@@ -27,6 +30,7 @@ void RegisterScreenKinds() {
     engine::RegisterKind<UISelectSpecialLevel>("UISelectSpecialLevel");
     engine::RegisterKind<VideoButtonBehavior>("VideoButtonBehavior");
     AddScreenStateSections();
+    RegisterScreenSprites();
 }
 
 }  // namespace Potwise

@@ -7,8 +7,11 @@
 #include "framework/motion/Math.h"
 #include "framework/services/KRAudioManager.h"
 #include "game/level/HapticFeedback.h"
+#include "game/level/LevelManager.h"
+#include "game/level/LoadLevel.h"
 #include "game/level/UserData.h"
 #include "game/screens/UICoinsText.h"
+#include "game/screens/UISelectSpecialLevel.h"
 
 void UILevelButton::Fields(engine::FieldList<UILevelButton>& f) {
     f.Add("m_button", &UILevelButton::m_button)
@@ -78,10 +81,13 @@ void UILevelButton::OnUnlockButtonClicked() {
             return;
         }
         UserData::SetSpecialLevelUnlocked(m_id);
+        if (Potwise::LevelManager::I && Potwise::LevelManager::I->m_selectSpecialUI)
+            Potwise::LevelManager::I->m_selectSpecialUI->UpdateInfos();
         Potwise::HapticFeedback::Success();
         KR::KRAudioManager::Play("buy");
         UserData::RemoveCoins(m_price);
     }
+    Potwise::LoadLevel::Load(m_id);
 }
 
 void UILevelButton::NotEnoughCoinsAnim() {

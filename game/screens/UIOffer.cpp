@@ -16,6 +16,7 @@
 #include "game/screens/UICoinsText.h"
 #include "game/screens/UIFlyCoin.h"
 #include "game/screens/UIItemCost.h"
+#include "game/screens/UISelectSpecialLevel.h"
 #include "game/screens/VideoButtonBehavior.h"
 
 namespace Potwise {
@@ -235,6 +236,8 @@ void UIOffer::OnButtonClicked(const std::string& buttonName) {
             SetButtonsShown(false);
         }
     } else if (buttonName == "SelectSpecialLevelsButton") {
+        if (LevelManager::I && LevelManager::I->m_selectSpecialUI)
+            LevelManager::I->m_selectSpecialUI->GetGameObject()->SetActive(true);
     }
 }
 

@@ -1,6 +1,7 @@
 #include "game/screens/UISelectSpecialLevel.h"
 
 #include "engine/core/GameObject.h"
+#include "game/level/LoadLevel.h"
 #include "game/level/UserData.h"
 #include "game/screens/ScreenButtons.h"
 #include "game/screens/UILevelButton.h"
@@ -40,8 +41,10 @@ void UISelectSpecialLevel::OnButtonClicked(const std::string& buttonName) {
 void UISelectSpecialLevel::OnLevelButtonClicked(UILevelButton* lb) {
     if (!lb)
         return;
-    if (lb->IsUnlocked())
+    if (lb->IsUnlocked()) {
+        Potwise::LoadLevel::Load(lb->m_id);
         return;
+    }
     UserData::SetSpecialLevelUnlocked(lb->m_id);
     UpdateInfos();
 }

@@ -217,6 +217,20 @@ Buffer KilnFireLoop() {
     return b;
 }
 
+// The finished pot revealed: a soft shimmer of rising bells over an airy swell, as the band of
+// light sweeps up the glaze in about 0.9 s.
+Buffer Reveal() {
+    Rng rng(83);
+    Buffer b = Silence(1.6f);
+    AddNoiseBurst(b, 0, 0.45f, 0.35f, 2500, 9000, 0.08f, rng);
+    const int notes[] = {C5, E5, G5, C6, E6, G6};
+    for (int i = 0; i < 6; ++i)
+        AddBell(b, 0.13f * float(i), Note(notes[i]), 0.32f + 0.04f * float(i), 0.7f);
+    AddTone(b, 0.0f, Note(C4), 0.25f, {{1, 1, 0.5f}, {2, 0.35f, 0.35f}, {3, 0.12f, 0.25f}}, 0.35f);
+    Room(b, 0.22f, 0.7f);
+    return Finish(b, 0.2f, 0.6f);
+}
+
 // The spray can: an airy hiss with a faint flutter.
 Buffer SprayLoop() {
     Rng rng(71);
@@ -252,6 +266,7 @@ void GenerateSounds(Output& out) {
     out.Wav("Sounds/coin_count.wav", CoinCount(), kRate);
     out.Wav("Sounds/buy.wav", Buy(), kRate);
     out.Wav("Sounds/locked.wav", Locked(), kRate);
+    out.Wav("Sounds/reveal.wav", Reveal(), kRate);
 }
 
 }  // namespace genassets

@@ -18,6 +18,7 @@ using namespace engine;
 using rendertest::At;
 using rendertest::GLTest;
 using rendertest::Luma;
+using rendertest::Rgba;
 
 namespace {
 
@@ -151,6 +152,47 @@ TEST_F(GLTest, PointAndSpotLightsTintOnlyWhatTheyReach) {
     // Switched off, a light is gone.
     spot->SetEnabled(false);
     EXPECT_LT(At(Frame(), kWidth, kHeight, cx + dx, cy).g, 10);
+}
+
+// Lit shaders are built for the lights of the frame and the material's features: a light added, a
+// material made glossy, or a glow texture given shows in the very next frame.
+TEST_F(GLTest, LightsGlossAndGlowChangedBetweenFramesShowInTheNextFrame) {
+    MakeCamera();
+    RenderSettings::SetAmbientSkyColor(Vec4(0, 0, 0, 1));
+    RenderSettings::SetAmbientGroundColor(Vec4(0, 0, 0, 1));
+    // A grey ball lit from the camera's side, so a highlight would sit at its centre.
+    MakeLight(LightType::Directional, {0, 0, -5}, {0, 0, 0}, Vec4(1), 0.5f);
+    auto grey = std::make_shared<Material>("Potwise/Lit");
+    grey->SetColor(Vec4(0.5f, 0.5f, 0.5f, 1));
+    MakeObject("Ball", Mesh::Sphere(1.0f), grey);
+    const int cx = kWidth / 2, cy = kHeight / 2, side = 12;
+
+    auto matte = Frame();
+    const Rgba centre = At(matte, kWidth, kHeight, cx, cy);
+    const Rgba left = At(matte, kWidth, kHeight, cx - side, cy);
+    EXPECT_GT(centre.r, 40) << centre;
+    EXPECT_NEAR(left.r, left.g, 2) << "white light on grey stays grey " << left;
+
+    Light* red = MakeLight(LightType::Point, {-1.0f, 0, -1.2f}, {0, 0, 0}, Vec4(1, 0, 0, 1), 2.0f);
+    red->m_range = 2.0f;
+    const Rgba tinted = At(Frame(), kWidth, kHeight, cx - side, cy);
+    EXPECT_GT(tinted.r, left.r + 30) << tinted;
+    EXPECT_NEAR(tinted.g, left.g, 2) << tinted;
+    red->SetEnabled(false);
+
+    grey->SetFloat("_Glossiness", 1.0f);
+    auto glossy = Frame();
+    rendertest::SaveForInspection("glossy_ball", glossy, kWidth, kHeight);
+    EXPECT_GT(At(glossy, kWidth, kHeight, cx, cy).r, centre.r + 30) << "a highlight where the light reflects";
+    EXPECT_NEAR(At(glossy, kWidth, kHeight, cx - 2 * side, cy + 2 * side).r,
+                At(matte, kWidth, kHeight, cx - 2 * side, cy + 2 * side).r, 6)
+        << "and little away from it";
+
+    grey->SetFloat("_Glossiness", 0.0f);
+    grey->SetTexture("_Illum", std::make_shared<Texture2D>(1, 1, Color32{0, 0, 200, 255}));
+    const Rgba glowing = At(Frame(), kWidth, kHeight, cx, cy);
+    EXPECT_GT(glowing.b, centre.b + 60) << glowing;
+    EXPECT_NEAR(glowing.r, centre.r, 2) << glowing;
 }
 
 TEST_F(GLTest, TransparentObjectsBlendOverOpaqueOnesWhateverTheOrder) {

@@ -13,6 +13,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
+#include "engine/ui/Sprite.h"
 #include "tests/engine/core/CoreFixture.h"
 
 using namespace engine;
@@ -37,7 +38,8 @@ TEST_F(EngineKindsTest, EngineKindsReadTheirAuthoredFields) {
         {"name": "Box", "components": [{"type": "BoxCollider", "m_size": [1, 2, 3]},
                                        {"type": "Rigidbody", "m_mass": 4, "m_useGravity": false}]},
         {"name": "Ok", "rect": {"sizeDelta": [10, 10]},
-         "components": [{"type": "Image", "m_color": [0, 1, 0], "m_fillAmount": 3, "m_raycastTarget": false},
+         "components": [{"type": "Image", "m_color": [0, 1, 0], "m_fillAmount": 3, "m_raycastTarget": false,
+                         "m_sprite": "UI/button_green"},
                         {"type": "Button", "m_targetGraphic": "Root/Ok", "m_colors": {"m_pressedScale": 0.8}}],
          "children": [{"name": "Text", "components": [{"type": "RichLabel", "m_text": "<size=50>Hi</size>",
                                                        "m_alignment": 4, "m_color": [1, 1, 1, 0.5]}]}]}]}})",
@@ -58,6 +60,8 @@ TEST_F(EngineKindsTest, EngineKindsReadTheirAuthoredFields) {
     auto* image = at("Ok")->GetComponent<ui::Image>();
     EXPECT_EQ(image->Color(), Vec4(0, 1, 0, 1)) << "a base class's fields come with the kind";
     EXPECT_FALSE(image->RaycastTarget());
+    ASSERT_NE(image->GetSprite(), nullptr) << "sprites load by path";
+    EXPECT_EQ(image->GetSprite()->Name(), "UI/button_green");
     EXPECT_FLOAT_EQ(image->FillAmount(), 1.0f) << "the fill amount is clamped as its setter does";
     auto* button = at("Ok")->GetComponent<ui::Button>();
     EXPECT_EQ(button->TargetGraphic(), image);

@@ -269,9 +269,9 @@ TEST_F(GltfTemplateTest, DeeplyNestedJsonIsRefusedBeforeParsing) {
     };
     std::string error;
     EXPECT_NE(GltfTemplate::LoadFromMemory(nested(100), "", error), nullptr) << error;
-    for (int depth : {200, 15000}) {
+    for (int depth : {250, 15000}) {
         EXPECT_EQ(GltfTemplate::LoadFromMemory(nested(depth), "", error), nullptr) << depth;
-        EXPECT_NE(error.find("nested deeper than 128 levels"), std::string::npos) << error;
+        EXPECT_NE(error.find("nested deeper than 200 levels"), std::string::npos) << error;
     }
     // Brackets inside texts are not nesting.
     nlohmann::json g = gltftest::OneTriangle();

@@ -26,6 +26,7 @@ const std::string kTool = std::string(POTWISE_BIN_DIR) + "/potwise-save";
 struct Result {
     int exitCode = -1;
     std::string out;
+    std::string err;
 };
 
 class Scratch {
@@ -49,8 +50,9 @@ class Scratch {
     Result Run(const std::string& command, const std::string& input = "") const {
         std::string in = Write("stdin", input);
         std::string out = (m_dir / "stdout").string();
-        int status = std::system((command + " < '" + in + "' > '" + out + "' 2>/dev/null").c_str());
-        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, Read(out)};
+        std::string err = (m_dir / "stderr").string();
+        int status = std::system((command + " < '" + in + "' > '" + out + "' 2> '" + err + "'").c_str());
+        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, Read(out), Read(err)};
     }
 
   private:
@@ -93,8 +95,15 @@ TEST(KRSaverTool, RoundTripsThroughFreshIVs) {
 TEST(KRSaverTool, RefusesWhatItCannotDo) {
     Scratch scratch;
     const std::string stored = "AAECAwQFBgchmGgFiUKukEHU+DY60iN1oLkCHO9Rlds=\n";
-    EXPECT_EQ(scratch.Run(kTool + " decrypt --password vemtrapsoum", stored).exitCode, 1);
-    EXPECT_EQ(scratch.Run(kTool + " decrypt --password vemtrapsoul", "not base64\n").exitCode, 1);
+    // A refusal says why on standard error and leaves standard output empty.
+    for (auto [password, input] :
+         {std::pair{"vemtrapsoum", stored}, std::pair{"vemtrapsoul", std::string("not base64\n")},
+          std::pair{"vemtrapsoul", std::string("\n")}}) {
+        Result r = scratch.Run(kTool + " decrypt --password " + password, input);
+        EXPECT_EQ(r.exitCode, 1) << input;
+        EXPECT_EQ(r.out, "") << input;
+        EXPECT_NE(r.err, "") << input;
+    }
     EXPECT_NE(scratch.Run(kTool + " encrypt --password vemtrapsoul --iv 0001", "x").exitCode, 0);
     EXPECT_NE(scratch.Run(kTool + " encrypt --password vemtrapsoul --iv 000102030405060g", "x").exitCode, 0);
     EXPECT_NE(scratch.Run(kTool + " encrypt", "x").exitCode, 0);

@@ -17,8 +17,9 @@ class PageStackTest : public PageTest {
         a = AddPage<PageA>(m_handlerObj, "A");
         b = AddPage<PageB>(m_handlerObj, "B");
         c = AddPage<PageC>(m_handlerObj, "C", {.dark = true});
-        for (UIPage* p : std::vector<UIPage*>{a, b, c})
-            static_cast<PageA*>(p)->journal = &journal;  // same layout in every TestPage
+        a->journal = &journal;
+        b->journal = &journal;
+        c->journal = &journal;
         handler = Wake();
     }
     PageA* a = nullptr;
@@ -40,10 +41,10 @@ TEST_F(PageStackTest, PagesStartHiddenAndClosedAndAreNumberedInChildOrder) {
     EXPECT_TRUE(handler->ActivedMenus().empty());
     EXPECT_TRUE(GameObject::Find("UIHandler")->IsKeptAcrossScenes());
 
-    GameObject* second = GameObject::Create("Second");
+    engine::Ref<GameObject> second = GameObject::Create("Second");
     second->AddComponent<UIHandler>();
     Frames(1);
-    EXPECT_TRUE(second->IsDestroyed()) << "a second handler removes itself";
+    EXPECT_FALSE(second) << "a second handler removes itself";
     EXPECT_EQ(UIHandler::I(), handler);
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "game/level/LevelManager.h"
 #include "game/screens/UISelectSpecialLevel.h"
 #include "platform/haptics/Haptics.h"
 #include "tests/game/screens/ScreenFixture.h"
@@ -99,6 +100,9 @@ TEST_F(LevelSelectTest, BuyingTakesTheExactPrice) {
         EXPECT_EQ(Haptics::Count(HapticPulse::Success), c.bought ? 1 : 0) << c.coins;
         EXPECT_EQ(Haptics::Count(HapticPulse::Failure), c.bought ? 0 : 1) << c.coins;
         EXPECT_EQ(At(s, 0)->IsWiggling(), !c.bought) << c.coins;
+        // A purchase starts the level at once; a refusal leaves the level flow alone.
+        EXPECT_EQ(Potwise::LevelManager::_specialLevelID, c.bought ? 3 : -1) << c.coins;
+        Potwise::LevelManager::_specialLevelID = -1;
     }
 }
 
@@ -110,6 +114,8 @@ TEST_F(LevelSelectTest, AnUnlockedLevelIsNeverChargedAgain) {
     PressPrice(At(s, 0));
     EXPECT_EQ(UserData::GetCoins(), 2000);
     EXPECT_EQ(Haptics::Count(HapticPulse::Success), 0);
+    EXPECT_EQ(Potwise::LevelManager::_specialLevelID, 4) << "it starts without charging";
+    Potwise::LevelManager::_specialLevelID = -1;
 }
 
 TEST_F(LevelSelectTest, NotEnoughCoinsWiggleRestartsAndSettles) {

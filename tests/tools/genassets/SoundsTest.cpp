@@ -34,6 +34,7 @@ const Clip kClips[] = {
     {"coin_count", 0.05f, 0.2f, false},
     {"buy", 0.5f, 1.2f, false},
     {"locked", 0.2f, 0.6f, false},
+    {"reveal", 0.9f, 2.0f, false},
 };
 
 constexpr float kOneStep = 1.5f / 32767.0f;

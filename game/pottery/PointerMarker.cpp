@@ -1,9 +1,0 @@
-#include "game/pottery/PointerMarker.h"
-
-namespace Potwise {
-
-engine::Transform* LevelPointerMarker() {
-    return nullptr;
-}
-
-}  // namespace Potwise
