@@ -2,6 +2,7 @@
 
 #include "engine/scene/EngineKinds.h"
 #include "engine/ui/UIDump.h"
+#include "framework/ads/KRShowAdPopUp.h"
 #include "framework/motion/MotionKinds.h"
 #include "framework/services/BootKinds.h"
 #include "framework/services/ServicesKinds.h"
@@ -22,6 +23,7 @@ void RegisterFrameworkKinds() {
         return true;
     }();
     (void)pagesMarked;
+    RegisterAdsKinds();
 }
 
 }  // namespace KR
