@@ -1,12 +1,13 @@
 #include "app/Scenes.h"
 
+#include "app/PlayPlaceholder.h"
 #include "app/showcase/Showcases.h"
 #include "engine/render/RenderAssets.h"
 #include "engine/scene/GltfTemplate.h"
 #include "engine/scene/SceneFile.h"
 #include "engine/ui/UIDump.h"
 #include "game/GameKinds.h"
-#include "game/level/LoadLevel.h"
+#include "platform/ads/AdNetwork.h"
 
 namespace app {
 
@@ -20,12 +21,13 @@ void RegisterAllScenes() {
     engine::ui::UIDump::Install();
     RegisterShowcases();
     engine::SceneFile::RegisterScenes();
+    RegisterPlayPlaceholderIfMissing();
+    platform::ads::NetworkSettings::Declare();
 }
 
-// Until the start-up sequence exists, a plain start opens the level loader, which picks the stored
-// level and opens the play scene.
+// A plain start runs the boot: the first scene, the loading scene with the logo, the play scene.
 std::string FirstSceneName() {
-    return Potwise::LoadLevel::LOAD_SCENE_FORMAT;
+    return "FirstScene";
 }
 
 }  // namespace app

@@ -13,6 +13,12 @@ namespace bake {
 
 namespace {
 
+TemplateNode MakeNode(const std::string& name) {
+    TemplateNode node;
+    node.name = name;
+    return node;
+}
+
 using glm::vec2;
 using glm::vec3;
 
@@ -195,7 +201,9 @@ Image BrickImage(bool soot) {
             const int shifted = (x + (row % 2) * 32) % 256;
             const int col = shifted / 64;
             const bool mortar = (y % 32) < 4 || (shifted % 64) < 4;
-            const float grain = 0.92f + 0.08f * float(((x * 73856093) ^ (y * 19349663)) % 1000) / 1000.0f;
+            const float grain =
+                0.92f +
+                0.08f * float(((uint32_t(x) * 73856093u) ^ (uint32_t(y) * 19349663u)) % 1000u) / 1000.0f;
             float r, g, b;
             if (mortar) {
                 r = 0.72f, g = 0.68f, b = 0.6f;
@@ -299,7 +307,7 @@ int AddPiece(Template& t, const std::string& name, Mesh mesh, int material, int 
 Template KilnTemplate() {
     Template t;
     t.name = "Kiln";
-    t.nodes.push_back(TemplateNode{"Kiln"});
+    t.nodes.push_back(MakeNode("Kiln"));
     const int bricks =
         AddMaterial(t, "Kiln_Brick", {1, 1, 1, 1}, AddImage(t, BrickImage(false), "Kiln_brick.png"));
     const int soot =
@@ -346,7 +354,7 @@ Template KilnTemplate() {
 Template SprayGunTemplate() {
     Template t;
     t.name = "SprayGun";
-    t.nodes.push_back(TemplateNode{"SprayGun"});
+    t.nodes.push_back(MakeNode("SprayGun"));
     // The model sits 2 units in front of the root (towards the camera), a little below, its nozzle
     // aiming at the root's position; it carries the gun's shake.
     TemplateNode model;

@@ -66,8 +66,9 @@ TEST_F(FiringTest, HoldingFiresThePotFromClayToTheFiredColour) {
 
     // Held on: the shake starts past 1.2 and the pot breaks at 2.25, at 0.6 of the full shake.
     while (!m_final->ShouldDeath() && frames < 600) {
-        if (m_final->m_firingFactor <= 1.2f)
+        if (m_final->m_firingFactor <= 1.2f) {
             EXPECT_FLOAT_EQ(m_final->GetVibrateFactor(), 0.0f);
+        }
         Hold();
         ++frames;
     }
