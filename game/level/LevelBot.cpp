@@ -123,7 +123,7 @@ void LevelBot::OnFrame() {
     else if (stage == "FIRE")
         PlayFire(level);
     else if (stage == "SPRAY")
-        PlaySpray();
+        PlaySpray(level);
     else
         Release();
 }
@@ -193,17 +193,29 @@ void LevelBot::PlayFire(const Json& level) {
         Release();
 }
 
-void LevelBot::PlaySpray() {
+void LevelBot::PlaySpray(const Json& level) {
+    if (level["gunScreen"].is_null() || level["potScreen"].is_null())
+        return;  // the gun is not out yet
     if (m_phase != Phase::Spraying) {
         m_phase = Phase::Spraying;
         m_phaseFrames = 0;
         Down(Vec2(420.0f, 640.0f));
         return;
     }
-    // Strokes up and down the wall, a little right of the pot's axis so that it turns as it is painted.
+    // Strokes with the gun up and down over the whole pot as it is seen, a little right of its axis so
+    // that the pot turns as it is painted.
+    const Json& rect = level["potScreen"];
+    const float left = rect[0].get<float>(), bottom = rect[1].get<float>();
+    const float right = rect[2].get<float>(), top = rect[3].get<float>();
     const float t = static_cast<float>(m_phaseFrames);
-    Move(Vec2(430.0f + 25.0f * std::sin(t * 0.013f),
-              640.0f + 230.0f * std::sin(t * 2.0f * 3.14159265f / 70.0f)));
+    const float wave = std::sin(t * 2.0f * 3.14159265f / 80.0f);
+    const Vec2 aim(left + (right - left) * (0.62f + 0.05f * std::sin(t * 0.013f)),
+                   0.5f * (top + bottom) + 0.5f * (top - bottom) * 1.05f * wave);
+    const Vec2 error = aim - ScreenOf(level["gunScreen"]);
+    Vec2 step = error * 0.5f;
+    if (glm::length(step) > kMaxStepPixels)
+        step *= kMaxStepPixels / glm::length(step);
+    Move(m_pointer + step);
 }
 
 }  // namespace Potwise

@@ -32,7 +32,7 @@ class LevelBot {
     void OnFrame();
     void PlayFix(const nlohmann::ordered_json& level, const nlohmann::ordered_json& shards);
     void PlayFire(const nlohmann::ordered_json& level);
-    void PlaySpray();
+    void PlaySpray(const nlohmann::ordered_json& level);
     bool TapButton(const std::string& name);
     void Down(const engine::Vec2& p);
     void Move(const engine::Vec2& p);
