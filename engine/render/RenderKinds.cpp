@@ -10,6 +10,10 @@
 
 namespace engine {
 
+void Rect::Fields(FieldList<Rect>& f) {
+    f.Add("m_x", &Rect::x).Add("m_y", &Rect::y).Add("m_width", &Rect::width).Add("m_height", &Rect::height);
+}
+
 void Camera::Fields(FieldList<Camera>& f) {
     f.Add("m_depth", &Camera::m_depth)
         .Add("m_fieldOfView", &Camera::m_fieldOfView)
@@ -17,6 +21,7 @@ void Camera::Fields(FieldList<Camera>& f) {
         .Add("m_farClipPlane", &Camera::m_farClipPlane)
         .Add("m_clearFlags", &Camera::m_clearFlags)
         .Add("m_backgroundColor", &Camera::m_backgroundColor)
+        .Add("m_rect", &Camera::m_rect)
         .Add("m_cullingMask", &Camera::m_cullingMask)
         .Add("m_isMain", &Camera::m_isMain);
 }

@@ -116,7 +116,8 @@ class TreeReader {
         if (!j.is_object())
             Refuse(parentPath, "an object entry is not a JSON object");
         if (j.contains("prefab")) {
-            OnlyKeys(j, {"prefab", "name", "active", "transform", "rect", "components", "children"},
+            OnlyKeys(j,
+                     {"prefab", "name", "active", "transform", "rect", "components", "children", "overrides"},
                      PathOf(parentPath, NameOf(j, parentPath, "")), "a placed prefab");
             return PlacePrefab(j, parentPath);
         }
@@ -136,6 +137,7 @@ class TreeReader {
         }
         ReadTransform(j, object, path);
         ReadComponents(j, object, path);
+        ReadOverrides(j, object, path);
         if (auto children = j.find("children"); children != j.end()) {
             if (!children->is_array())
                 Refuse(path, "'children' is not a list");
@@ -261,13 +263,57 @@ class TreeReader {
         }
     }
 
+    // A placed prefab's "overrides": [{"path": "Panel/Title", "type": "Label", FIELD: VALUE, ...}] set
+    // fields of a component the prefab brought (the first of that kind on the object at that path
+    // below the placed root; "" is the root itself). Fields not named keep the prefab's values.
+    void ReadOverrides(const json& j, GameObject& placed, const std::string& path) {
+        auto list = j.find("overrides");
+        if (list == j.end())
+            return;
+        if (!list->is_array())
+            Refuse(path, "'overrides' is not a list");
+        for (const json& entry : *list) {
+            if (!entry.is_object() || !entry.contains("type") || !entry["type"].is_string() ||
+                !entry.contains("path") || !entry["path"].is_string()) {
+                Refuse(path, "an override has no path or no type");
+            }
+            const std::string type = entry["type"].get<std::string>();
+            const std::string relative = entry["path"].get<std::string>();
+            const std::string target = relative.empty() ? path : path + "/" + relative;
+            GameObject* object = &placed;
+            if (!relative.empty()) {
+                Transform* found = placed.GetTransform()->Find(relative);
+                if (!found)
+                    Refuse(path, "an override names no object of the prefab: '" + relative + "'");
+                object = found->GetGameObject();
+            }
+            Component* component = nullptr;
+            for (const auto& c : object->Components()) {
+                if (ComponentRegistry::TypeOf(*c) == type) {
+                    component = c.get();
+                    break;
+                }
+            }
+            if (!component)
+                Refuse(target, "an override names a kind the object does not have: '" + type + "'");
+            CheckFieldNames(entry, type, target, {"type", "path", "enabled"});
+            if (auto enabled = entry.find("enabled"); enabled != entry.end()) {
+                if (!enabled->is_boolean())
+                    Refuse(target, type + " 'enabled' is not true or false");
+                component->SetEnabled(enabled->get<bool>());
+            }
+            m_pending.push_back({target, type, &entry, component});
+        }
+    }
+
     // A misspelt field would otherwise be silently ignored.
-    static void CheckFieldNames(const json& entry, const std::string& type, const std::string& path) {
+    static void CheckFieldNames(const json& entry, const std::string& type, const std::string& path,
+                                std::initializer_list<const char*> reserved = {"type", "enabled"}) {
         const std::vector<std::string>* names = ComponentRegistry::FieldNames(type);
         if (!names)
             return;
         for (auto it = entry.begin(); it != entry.end(); ++it) {
-            if (it.key() == "type" || it.key() == "enabled")
+            if (std::any_of(reserved.begin(), reserved.end(), [&](const char* k) { return it.key() == k; }))
                 continue;
             if (std::find(names->begin(), names->end(), it.key()) == names->end())
                 Refuse(path, type + " has no field '" + it.key() + "'");

@@ -46,6 +46,7 @@ void Image::Fields(FieldList<Image>& f) {
     f.Base<Graphic>()
         .Add("m_sprite", &Image::m_sprite)
         .Add("m_texture", &Image::m_texture)
+        .Add("m_uvRect", &Image::m_uvRect)
         .Add("m_type", &Image::m_type)
         .Add("m_fillMethod", &Image::m_fillMethod)
         .Add("m_fillOrigin", &Image::m_fillOrigin)

@@ -31,7 +31,7 @@ TEST_F(EngineKindsTest, EngineKindsReadTheirAuthoredFields) {
     std::string error;
     auto prefab = SceneFile::PrefabFromText(R"({"root": {"name": "Root", "children": [
         {"name": "Cam", "components": [{"type": "Camera", "m_fieldOfView": 40, "m_cullingMask": 4294967295,
-                                        "m_clearFlags": 1}]},
+                                        "m_clearFlags": 1, "m_rect": {"m_x": 0.5, "m_width": 0.5}}]},
         {"name": "Sun", "components": [{"type": "Light", "m_type": 2, "m_intensity": 0.5}]},
         {"name": "Dust", "components": [{"type": "ParticleSystem", "m_bursts": [{"m_time": 0.5, "m_count": 7}],
                                          "m_gravityModifier": 1.5, "m_startColor": [1, 0, 0]}]},
@@ -50,6 +50,7 @@ TEST_F(EngineKindsTest, EngineKindsReadTheirAuthoredFields) {
     EXPECT_FLOAT_EQ(camera->m_fieldOfView, 40.0f);
     EXPECT_EQ(camera->m_cullingMask, 0xFFFFFFFFu);
     EXPECT_EQ(camera->m_clearFlags, CameraClearFlags::DepthOnly);
+    EXPECT_EQ(camera->m_rect, Rect(0.5f, 0.0f, 0.5f, 1.0f)) << "a viewport keeps what it does not name";
     EXPECT_EQ(at("Sun")->GetComponent<Light>()->m_type, LightType::Spot);
     auto* dust = at("Dust")->GetComponent<ParticleSystem>();
     ASSERT_EQ(dust->m_bursts.size(), 1u);

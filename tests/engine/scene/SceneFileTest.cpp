@@ -84,8 +84,10 @@ TEST_F(SceneFileTest, PrefabTreeReadsPosesRectsFieldsAndReferencesByPath) {
                            "m_template": "UI/Button"}]},
           {"prefab": "UI/Button", "name": "Ok", "rect": {"anchorMin": [0, 0], "anchorMax": [0, 0],
            "pivot": [0, 0], "anchoredPosition": [10, 20]}},
-          {"prefab": "UI/Button", "name": "Cancel", "active": false}]}})");
+          {"prefab": "UI/Button", "name": "Cancel", "active": false,
+           "overrides": [{"path": "", "type": "Probe", "m_count": 5, "m_target": "Panel/Logic"}]}]}})");
 
+    Resources::RegisterPrefab("UI/Button", [](GameObject& root) { root.SetName("Coded"); });
     auto panel = Resources::Load<Prefab>("UI/Panel");
     ASSERT_NE(panel, nullptr) << SceneFile::RefusalOf("UI/Panel");
     GameObject* root = panel->Root();
@@ -100,8 +102,11 @@ TEST_F(SceneFileTest, PrefabTreeReadsPosesRectsFieldsAndReferencesByPath) {
     EXPECT_EQ(probe->m_target.Get(), At(root, "Ok/Label"));
     EXPECT_EQ(probe->m_peer.Get(), At(root, "Cancel")->GetComponent<Probe>());
     EXPECT_EQ(probe->m_template, Resources::Load<Prefab>("UI/Button"));
+    EXPECT_EQ(probe->m_template->Root()->Name(), "Button") << "a file wins over a coded template";
     EXPECT_FALSE(At(root, "Cancel")->ActiveSelf());
     EXPECT_EQ(At(root, "Ok")->GetComponent<Probe>()->m_count, 2) << "a placed prefab keeps its fields";
+    EXPECT_EQ(At(root, "Cancel")->GetComponent<Probe>()->m_count, 5) << "unless an override sets them";
+    EXPECT_EQ(At(root, "Cancel")->GetComponent<Probe>()->m_target.Get(), logic);
 
     auto* ok = At(root, "Ok")->GetComponent<ui::RectTransform>();
     EXPECT_EQ(ok->SizeDelta(), Vec2(200, 80)) << "a rect override keeps what it does not name";
@@ -168,6 +173,7 @@ TEST_F(SceneFileTest, AFileSceneWinsOverABuilderAndLoadsAsynchronously) {
 TEST_F(SceneFileTest, DamagedFilesAreRefusedWithTheirPlaceNamed) {
     Write("Prefabs/Self.prefab.json", R"({"root": {"name": "Self", "children": [{"prefab": "Self"}]}})");
     Write("Prefabs/Broken.prefab.json", R"({"root": {"name": "B", "components": [{"type": "Nope"}]}})");
+    Write("Prefabs/Coin.prefab.json", R"({"root": {"name": "Coin", "components": [{"type": "Probe"}]}})");
     const std::string deep = std::string(300, '[') + std::string(300, ']');
     struct Case {
         std::string text;  // empty: no file at all
@@ -200,6 +206,14 @@ TEST_F(SceneFileTest, DamagedFilesAreRefusedWithTheirPlaceNamed) {
         {R"({"objects": [{"prefab": "Nowhere", "name": "P"}]})",
          "object 'P': prefab 'Nowhere' names no prefab"},
         {R"({"objects": [{"prefab": "Self"}]})", "Self.prefab.json: the prefab places itself"},
+        {R"({"objects": [{"prefab": "Coin", "overrides": [{"path": "Rim", "type": "Probe"}]}]})",
+         "object 'Coin': an override names no object of the prefab: 'Rim'"},
+        {R"({"objects": [{"prefab": "Coin", "overrides": [{"path": "", "type": "Probe", "m_count": true}]}]})",
+         "object 'Coin': Probe field 'm_count' is not an integer"},
+        {R"({"objects": [{"prefab": "Coin", "name": "C", "overrides": [{"path": "", "type": "Light"}]}]})",
+         "object 'C': an override names a kind the object does not have: 'Light'"},
+        {R"({"objects": [{"name": "A", "overrides": []}]})",
+         "object 'A': the object has an unknown key 'overrides'"},
         {R"({"objects": [{"prefab": "Broken"}]})",
          "object 'Broken': prefab 'Broken' was refused: " +
              (m_dir.Path() / "Prefabs/Broken.prefab.json").string() +
