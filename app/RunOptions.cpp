@@ -1,5 +1,8 @@
 #include "app/RunOptions.h"
 
+#include <cstdint>
+#include <cstdio>
+
 #include <CLI/CLI.hpp>
 
 namespace app {
@@ -21,20 +24,59 @@ bool ParseScreenshot(const std::string& text, std::pair<int, std::string>& out) 
     }
 }
 
+// KEY=INTEGER or KEY=text:VALUE.
+bool ParseStore(const std::string& text, RunOptions::StoredValue& out) {
+    auto eq = text.find('=');
+    if (eq == std::string::npos || eq == 0)
+        return false;
+    out.key = text.substr(0, eq);
+    std::string value = text.substr(eq + 1);
+    if (value.rfind("text:", 0) == 0) {
+        out.isText = true;
+        out.textValue = value.substr(5);
+        return true;
+    }
+    try {
+        size_t used = 0;
+        long long n = std::stoll(value, &used);
+        if (used != value.size() || n < INT32_MIN || n > INT32_MAX)
+            return false;
+        out.intValue = static_cast<int>(n);
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
 }  // namespace
 
 std::optional<int> ParseRunOptions(int argc, char** argv, RunOptions& o) {
     CLI::App cli{"Potwise 3D: mend, fire, paint and sell clay pots."};
     std::vector<std::string> shots;
     std::vector<std::string> sets;
+    std::vector<std::string> stores;
     int level = -1;
     int special = -1;
     cli.add_flag("--headless", o.headless, "Run without a window (the default when there is no display)");
     cli.add_option("--frames", o.frames, "Number of frames to run, then stop")
         ->check(CLI::Range(0, 100000000));
     cli.add_option("--until", o.until, "Stop when this happens: scene:NAME (that scene is open)");
+    // A range alone lets NaN through: every comparison with it is false.
     cli.add_option("--dt", o.dt, "Fixed frame time in seconds for headless runs")
-        ->check(CLI::Range(0.0001, 1.0));
+        ->check(CLI::Validator(
+            [](std::string& text) -> std::string {
+                double dt = 0.0;
+                size_t used = 0;
+                try {
+                    dt = std::stod(text, &used);
+                } catch (...) {
+                    used = 0;
+                }
+                if (used != text.size() || !(dt >= 0.0001 && dt <= 1.0))
+                    return "--dt needs seconds from 0.0001 to 1, got '" + text + "'";
+                return std::string();
+            },
+            "SECONDS in [0.0001, 1]"));
     cli.add_option("--seed", o.seed, "Seed of the shared random generator");
     cli.add_option("--data-dir", o.dataDir, "Persistent data directory (the store lives here)");
     cli.add_option("--input", o.inputFile, "Timed pointer and key events (see README)")
@@ -43,9 +85,25 @@ std::optional<int> ParseRunOptions(int argc, char** argv, RunOptions& o) {
     cli.add_option("--scene", o.scene, "Open this registered scene first");
     cli.add_option("--screenshot-at", shots, "FRAME:FILE, write a PNG of that frame (repeatable)");
     cli.add_flag("--autoplay", o.autoplay, "Let the bot play by itself");
-    cli.add_option("--level", level, "Level number for scenes that show one level");
-    cli.add_option("--special", special, "Special level number for scenes that show one level");
+    cli.add_option("--bot", o.bot,
+                   "What the autoplay bot does: win (default), overfire, skip, best-offer, buy-special")
+        ->check(CLI::IsMember({"win", "overfire", "skip", "best-offer", "buy-special"}));
+    cli.add_option("--level", level, "Level number for scenes that show one level")
+        ->check(CLI::Range(1, 1000000));
+    cli.add_option("--special", special, "Special level number for scenes that show one level")
+        ->check(CLI::Range(0, 1000000));
+    cli.add_option("--render", o.render, "Which frames are drawn: none, shots (headless default) or every")
+        ->check(CLI::IsMember({"none", "shots", "every"}));
+    cli.add_option("--stage", o.stage,
+                   "Open the level at this stage, the earlier ones done: FIX, FIRE or SPRAY")
+        ->check(CLI::IsMember({"FIX", "FIRE", "SPRAY"}));
     cli.add_option("--set", sets, "KEY=VALUE, override an application setting (repeatable)");
+    cli.add_option("--store", stores,
+                   "KEY=VALUE, write an integer (or KEY=text:VALUE, a text) into the store before the first "
+                   "scene (repeatable)");
+    cli.add_option(
+        "--remote-config", o.remoteConfig,
+        "FILE or URL (http://127.0.0.1 or http://localhost) with the remote values, a JSON object of texts");
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -67,10 +125,26 @@ std::optional<int> ParseRunOptions(int argc, char** argv, RunOptions& o) {
         }
         o.settings.emplace_back(s.substr(0, eq), s.substr(eq + 1));
     }
+    for (const std::string& s : stores) {
+        RunOptions::StoredValue value;
+        if (!ParseStore(s, value)) {
+            std::fprintf(stderr, "--store expects KEY=INTEGER or KEY=text:VALUE, got '%s'\n", s.c_str());
+            return 2;
+        }
+        o.stores.push_back(value);
+    }
     if (level >= 0)
         o.settings.emplace_back("launch.level", std::to_string(level));
-    if (special >= 0)
+    if (special >= 0) {
         o.settings.emplace_back("launch.special", std::to_string(special));
+        o.special = special;
+    }
+    if (o.render == "none" && !o.screenshots.empty()) {
+        std::fprintf(stderr,
+                     "--render none draws nothing, so there is no picture for --screenshot-at; "
+                     "use --render shots or every\n");
+        return 2;
+    }
     if (!o.until.empty() && o.until.rfind("scene:", 0) != 0) {
         std::fprintf(stderr, "--until expects scene:NAME, got '%s'\n", o.until.c_str());
         return 2;

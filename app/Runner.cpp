@@ -1,14 +1,18 @@
 #include "app/Runner.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <set>
 #include <thread>
 
+#include "app/AppServices.h"
 #include "app/Scenes.h"
 #include "app/WindowBackend.h"
+#include "app/bot/GameBot.h"
 #include "engine/backend/HeadlessBackend.h"
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
@@ -23,6 +27,7 @@
 #include "engine/render/GraphicsDevice.h"
 #include "engine/render/RenderPipeline.h"
 #include "engine/store/KeyValueStore.h"
+#include "engine/ui/TapTarget.h"
 
 namespace app {
 namespace {
@@ -33,6 +38,14 @@ bool HasDisplay() {
     const char* x = std::getenv("DISPLAY");
     const char* w = std::getenv("WAYLAND_DISPLAY");
     return (x && *x) || (w && *w);
+}
+
+std::unique_ptr<engine::Backend> StartHeadless(engine::BackendConfig config) {
+    config.headless = true;
+    auto backend = std::make_unique<engine::HeadlessBackend>();
+    if (!backend->Init(config))
+        return nullptr;
+    return backend;
 }
 
 // A window when there is a display (and it can be made), otherwise headless; started with config.
@@ -46,11 +59,7 @@ std::unique_ptr<engine::Backend> StartBackend(const RunOptions& o, engine::Backe
         std::fprintf(stderr, "No window could be made here; running headless.\n");
         headless = true;
     }
-    config.headless = true;
-    auto backend = std::make_unique<engine::HeadlessBackend>();
-    if (!backend->Init(config))
-        return nullptr;
-    return backend;
+    return StartHeadless(config);
 }
 
 bool OpenDataDirectory(const RunOptions& o, const engine::Backend& backend) {
@@ -72,36 +81,72 @@ bool UntilReached(const RunOptions& o) {
     return engine::SceneManager::GetSceneByName(o.until.substr(6)) != nullptr;
 }
 
+// "none", "shots" or "every": what the run draws.
+std::string RenderMode(const RunOptions& o, bool headless) {
+    if (!o.render.empty())
+        return o.render;
+    return headless ? "shots" : "every";
+}
+
+double Percentile(std::vector<double> v, double p) {
+    if (v.empty())
+        return 0.0;
+    std::sort(v.begin(), v.end());
+    const size_t i = std::min(v.size() - 1, static_cast<size_t>(p * static_cast<double>(v.size() - 1) + 0.5));
+    return v[i];
+}
+
 void PrintSummary(const RunOptions& o, bool headless, int frames, double seconds,
-                  const std::vector<std::string>& shots) {
+                  const std::vector<std::string>& shots, const std::vector<double>& drawn, bool dumped) {
     engine::Scene* active = engine::SceneManager::GetActiveScene();
     std::printf("Potwise 3D %s run: %d frames, %.2f s of game time, %.2f s of real time\n",
-                headless ? "headless" : "window", frames, engine::Time::TimeSinceStart(), seconds);
+                headless ? "headless" : "window", frames, engine::Time::TimeSinceStartAsDouble(), seconds);
     std::printf("  scene: %s; live objects: %d\n", active ? active->Name().c_str() : "(none)",
                 engine::World::LiveObjectCount());
     std::printf("  data directory: %s\n", engine::Application::PersistentDataPath().string().c_str());
+    if (drawn.empty()) {
+        std::printf("  drawn frames: none\n");
+    } else {
+        std::printf("  drawn frames: %zu, %.2f ms median, %.2f ms p99, %.2f ms max\n", drawn.size(),
+                    Percentile(drawn, 0.5), Percentile(drawn, 0.99), Percentile(drawn, 1.0));
+    }
     for (const std::string& shot : shots)
         std::printf("  screenshot: %s\n", shot.c_str());
-    if (!o.dumpState.empty())
+    if (!o.dumpState.empty() && dumped)
         std::printf("  state: %s\n", o.dumpState.c_str());
 }
 
 }  // namespace
 
 int Run(const RunOptions& o) {
-    // 1. A fresh world with the run's seed and settings.
+    // 1. A fresh world with the run's seed, its scenes (which declare the settings they read) and the
+    //    settings; an override that is unknown or does not fit its setting stops the run here.
     engine::Engine::Reset(o.seed);
-    for (const auto& [key, value] : o.settings)
+    RegisterAllScenes();
+    engine::Settings::Declare("autoplay", {engine::SettingRule::Kind::Switch, 0, 1, {}});
+    for (const auto& [key, value] : o.settings) {
+        std::string error;
+        if (!engine::Settings::Check(key, value, error)) {
+            std::fprintf(stderr, "--set %s=%s: %s\n", key.c_str(), value.c_str(), error.c_str());
+            return 2;
+        }
         engine::Settings::Override(key, value);
+    }
     if (o.autoplay)
         engine::Settings::Override("autoplay", "1");
 
-    // 2. Window or headless; pixels headless only when screenshots are asked for.
-    bool headless = true;
+    // 2. Window or headless; headless pixels when frames are read back, or every frame is drawn.
+    bool headless = o.headless || !HasDisplay();
     engine::GraphicsDevice::RegisterWithHeadlessBackend();
     engine::BackendConfig config;
-    config.wantPixels = !o.screenshots.empty();
-    std::unique_ptr<engine::Backend> backend = StartBackend(o, config, headless);
+    const std::string render = RenderMode(o, headless);
+    config.wantPixels = render == "every" || (render == "shots" && !o.screenshots.empty());
+    if (render == "none") {
+        headless = true;
+        config.wantPixels = false;
+    }
+    std::unique_ptr<engine::Backend> backend =
+        render == "none" ? StartHeadless(config) : StartBackend(o, config, headless);
     if (!backend) {
         std::fprintf(stderr, "The headless backend could not start.\n");
         return 1;
@@ -113,9 +158,9 @@ int Run(const RunOptions& o) {
 
     // 3. The persistent data: the store opens before any scene reads it.
     OpenDataDirectory(o, *backend);
+    StartServices(o, headless);
 
-    // 4. Scenes and the input script.
-    RegisterAllScenes();
+    // 4. The first scene and the input script.
     const std::string first = o.scene.empty() ? FirstSceneName() : o.scene;
     if (!engine::SceneManager::IsRegistered(first)) {
         std::fprintf(stderr, "Unknown scene '%s'. Known scenes:", first.c_str());
@@ -132,19 +177,38 @@ int Run(const RunOptions& o) {
             return 2;
         }
     }
+    script.SetTapResolver(engine::ui::FindTapPoint);
     Screenshots screenshots(o.screenshots, backend->HasGraphics());
+    int frame = 0;
+    if (render == "shots" && headless) {
+        // Only the frames that are read back are drawn.
+        std::set<int> shotFrames;
+        for (const auto& [at, file] : o.screenshots)
+            shotFrames.insert(at);
+        engine::RenderPipeline::SetFrameFilter([shotFrames, &frame] { return shotFrames.count(frame) > 0; });
+    }
     engine::SceneManager::LoadSceneNow(first);
+    if (o.autoplay) {
+        BotScenario scenario = BotScenario::Win;
+        ParseBotScenario(o.bot, scenario);
+        GameBot::Launch(scenario);
+    }
 
     // 5. The frames.
     const int frames = o.frames >= 0 ? o.frames : (headless ? kDefaultHeadlessFrames : -1);
     const auto start = std::chrono::steady_clock::now();
     auto last = start;
-    int frame = 0;
+    bool scriptFailed = false;
     while ((frames < 0 || frame < frames) && !engine::Application::QuitRequested()) {
         if (!backend->PumpEvents())
             break;
         ++frame;
-        script.Feed(frame);
+        std::string scriptError;
+        if (!script.Feed(frame, scriptError)) {
+            std::fprintf(stderr, "%s; the run stops at frame %d\n", scriptError.c_str(), frame);
+            scriptFailed = true;
+            break;
+        }
         screenshots.BeforeFrame(frame);
         double dt = o.dt;
         if (!headless) {
@@ -162,13 +226,21 @@ int Run(const RunOptions& o) {
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 
     // 6. What happened.
-    if (!o.dumpState.empty())
-        engine::StateDump::WriteFile(o.dumpState);
-    PrintSummary(o, headless, frame, seconds, screenshots.Written());
+    bool dumped = true;
+    if (!o.dumpState.empty()) {
+        dumped = engine::StateDump::WriteFile(o.dumpState);
+        if (!dumped)
+            std::fprintf(stderr, "The state could not be written to %s.\n", o.dumpState.c_str());
+    }
+    PrintSummary(o, headless, frame, seconds, screenshots.Written(), engine::RenderPipeline::TakeFrameTimes(),
+                 dumped);
+    engine::RenderPipeline::SetFrameFilter(nullptr);
     engine::Engine::Reset(o.seed);
     engine::KeyValueStore::Close();
     backend->Shutdown();
-    return screenshots.AllWritten() ? 0 : 1;
+    if (scriptFailed)
+        return 2;
+    return screenshots.AllWritten() && dumped ? 0 : 1;
 }
 
 }  // namespace app

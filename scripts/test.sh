@@ -20,4 +20,6 @@ if [ "$preset" = sanitize ]; then
   ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=0}" ctest --preset "$preset" -j "$(nproc)" -L render
 else
   ctest --preset "$preset" -j "$(nproc)"
+  # Every committed scene and prefab file loads strictly.
+  build/bin/potwise-scenecheck assets
 fi

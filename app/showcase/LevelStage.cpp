@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include <glm/trigonometric.hpp>
 
 #include "engine/core/AssetPaths.h"
+#include "engine/core/ComponentRegistry.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
@@ -22,12 +24,18 @@ using engine::Vec4;
 
 constexpr const char* kCameraName = "Main Camera";
 
-const nlohmann::json* Authored(GameObject* o, const char* type) {
+// A component's authored fields, whether its kind is registered (the game's own classes) or kept
+// as plain data.
+std::optional<nlohmann::json> Authored(GameObject* o, const char* type) {
     for (auto* data : o->GetComponents<engine::AuthoredData>()) {
         if (data->m_type == type)
-            return &data->m_fields;
+            return data->m_fields;
     }
-    return nullptr;
+    for (const auto& c : o->Components()) {
+        if (!c->IsDestroyed() && engine::ComponentRegistry::TypeOf(*c) == type)
+            return nlohmann::json::parse(engine::ComponentRegistry::WriteFields(*c).dump());
+    }
+    return std::nullopt;
 }
 
 GameObject* Child(GameObject* level, const char* name) {
@@ -47,7 +55,7 @@ void ShowCopy(GameObject* copy, bool base, int group, bool finished) {
             show = base;
         } else if (Authored(piece, "ObjectFinal")) {
             show = finished;
-        } else if (const nlohmann::json* part = Authored(piece, "ObjectPart")) {
+        } else if (const auto part = Authored(piece, "ObjectPart")) {
             show = group == -1 || (group >= 0 && part->value("m_groupID", -1) == group);
         }
         piece->SetActive(show);
@@ -172,7 +180,7 @@ void ShowLevelView(GameObject* level, LevelView view, int group) {
             if (pot) {
                 for (int i = 0; i < pot->ChildCount(); ++i) {
                     GameObject* piece = pot->GetChild(i);
-                    if (const nlohmann::json* part = Authored(piece, "ObjectPart")) {
+                    if (const auto part = Authored(piece, "ObjectPart")) {
                         piece->SetActive(part->value("m_groupID", -1) < group);
                     }
                 }
@@ -193,7 +201,7 @@ int LevelGroupCount(GameObject* level) {
     if (!pot)
         return 0;
     for (int i = 0; i < pot->ChildCount(); ++i) {
-        if (const nlohmann::json* part = Authored(pot->GetChild(i), "ObjectPart")) {
+        if (const auto part = Authored(pot->GetChild(i), "ObjectPart")) {
             groups = std::max(groups, part->value("m_groupID", -1) + 1);
         }
     }

@@ -42,8 +42,8 @@ void AddViewButton(GameObject* root, LevelViewer* viewer, const char* name, cons
 }
 
 void BuildLevelViewer(engine::Scene&) {
-    const int level = static_cast<int>(engine::Settings::GetNumber("launch.level", 1));
-    const int special = static_cast<int>(engine::Settings::GetNumber("launch.special", -1));
+    const int level = engine::Settings::GetInt("launch.level", 1);
+    const int special = engine::Settings::GetInt("launch.special", -1);
     const std::string name = LevelTemplateName(level, special);
 
     GameObject::Create("EventSystem")->AddComponent<ui::EventSystem>();
@@ -113,7 +113,7 @@ void LevelViewer::Update() {
         Show(LevelView::Finished);
     } else {
         // The next level, or the first again after the last one that was baked.
-        const int level = static_cast<int>(engine::Settings::GetNumber("launch.level", 1));
+        const int level = engine::Settings::GetInt("launch.level", 1);
         std::string error;
         const bool next = LoadLevelTemplate(LevelTemplateName(level + 1, -1), error) != nullptr;
         engine::Settings::Override("launch.level", std::to_string(next ? level + 1 : 1));
@@ -148,6 +148,9 @@ void LevelViewer::UpdateCaption() {
 }
 
 void RegisterLevelViewer() {
+    using Kind = engine::SettingRule::Kind;
+    engine::Settings::Declare("launch.level", {Kind::Integer, 1, 1000000, {}});
+    engine::Settings::Declare("launch.special", {Kind::Integer, -1, 1000000, {}});
     engine::SceneManager::Register("LevelViewer", BuildLevelViewer);
     engine::StateDump::AddSection("levelViewer", ViewerState);
 }

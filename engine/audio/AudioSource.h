@@ -6,6 +6,11 @@
 #include "engine/core/NotCopied.h"
 
 namespace engine {
+template <class S>
+class FieldList;
+}  // namespace engine
+
+namespace engine {
 
 class AudioClip;
 struct AudioSourceVoice;
@@ -15,6 +20,9 @@ struct AudioSourceVoice;
 // long as its clip would last.
 class AudioSource : public Component {
   public:
+    // The authored fields, for scene and prefab files.
+    static void Fields(FieldList<AudioSource>& f);
+
     // Plays the clip when the source becomes enabled.
     bool playOnAwake = true;
 

@@ -14,7 +14,7 @@ std::filesystem::path DefaultUserDataDirectory() {
     } else {
         base = std::filesystem::temp_directory_path();
     }
-    return base / "KRStudio" / "Potwise3D";
+    return base / "Korvell" / "Potwise3D";
 }
 
 }  // namespace engine

@@ -40,7 +40,7 @@ class Backend {
     virtual std::string Name() const = 0;
 };
 
-// The default data directory of this installation: $XDG_DATA_HOME/KRStudio/Potwise3D/ (or
+// The default data directory of this installation: $XDG_DATA_HOME/Korvell/Potwise3D/ (or
 // ~/.local/share/...), as SDL's preference path would give it.
 std::filesystem::path DefaultUserDataDirectory();
 

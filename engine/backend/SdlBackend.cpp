@@ -13,7 +13,7 @@
 namespace engine {
 namespace {
 
-constexpr const char* kOrganisation = "KRStudio";
+constexpr const char* kOrganisation = "Korvell";
 constexpr const char* kApplication = "Potwise3D";
 
 KeyCode ToKeyCode(SDL_Keycode key) {

@@ -10,6 +10,8 @@ struct Entry {
     ComponentRegistry::Create create;
     ComponentRegistry::Apply apply;
     ComponentRegistry::Write write;
+    bool listed = false;
+    std::vector<std::string> fieldNames;
 };
 
 std::map<std::string, Entry>& Entries() {
@@ -150,7 +152,7 @@ bool FieldReader::ObjectList(const char* name, std::vector<GameObject*>& out, bo
 
 void ComponentRegistry::Add(const std::string& type, std::type_index cls, Create create, Apply apply,
                             Write write) {
-    Entries()[type] = Entry{std::move(create), std::move(apply), std::move(write)};
+    Entries()[type] = Entry{std::move(create), std::move(apply), std::move(write), false, {}};
     NamesByClass().emplace(cls, type);
 }
 
@@ -164,6 +166,21 @@ nlohmann::ordered_json ComponentRegistry::WriteFields(const Component& component
     if (it == Entries().end() || !it->second.write)
         return nlohmann::ordered_json::object();
     return it->second.write(component);
+}
+
+void ComponentRegistry::SetFieldNames(const std::string& type, std::vector<std::string> names) {
+    auto it = Entries().find(type);
+    if (it == Entries().end())
+        return;
+    it->second.listed = true;
+    it->second.fieldNames = std::move(names);
+}
+
+const std::vector<std::string>* ComponentRegistry::FieldNames(const std::string& type) {
+    auto it = Entries().find(type);
+    if (it == Entries().end() || !it->second.listed)
+        return nullptr;
+    return &it->second.fieldNames;
 }
 
 bool ComponentRegistry::Has(const std::string& type) {

@@ -113,6 +113,10 @@ class ComponentRegistry {
     // authored fields as JSON (an empty object when the kind lists none).
     static std::string TypeOf(const engine::Component& component);
     static nlohmann::ordered_json WriteFields(const engine::Component& component);
+    // The names of a kind's authored fields, for loaders that refuse fields a kind does not have;
+    // none when the kind reads its data by hand.
+    static void SetFieldNames(const std::string& type, std::vector<std::string> names);
+    static const std::vector<std::string>* FieldNames(const std::string& type);
 
   private:
     static void Add(const std::string& type, std::type_index cls, Create create, Apply apply, Write write);

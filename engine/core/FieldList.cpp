@@ -26,12 +26,31 @@ bool FieldCodec<int>::Read(const nlohmann::json& v, int& out, FieldReader&, std:
         why = "is not an integer";
         return false;
     }
-    auto value = v.get<long long>();
-    if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max()) {
+    // A large unsigned value would wrap when read as signed.
+    const bool fits =
+        v.is_number_unsigned()
+            ? v.get<unsigned long long>() <= static_cast<unsigned long long>(std::numeric_limits<int>::max())
+            : v.get<long long>() >= std::numeric_limits<int>::min() &&
+                  v.get<long long>() <= std::numeric_limits<int>::max();
+    if (!fits) {
         why = "is out of range";
         return false;
     }
-    out = static_cast<int>(value);
+    out = v.get<int>();
+    return true;
+}
+
+bool FieldCodec<uint32_t>::Read(const nlohmann::json& v, uint32_t& out, FieldReader&, std::string& why) {
+    if (!v.is_number_integer()) {
+        why = "is not an integer";
+        return false;
+    }
+    if (v.is_number_unsigned() ? v.get<unsigned long long>() > std::numeric_limits<uint32_t>::max()
+                               : v.get<long long>() < 0) {
+        why = "is out of range";
+        return false;
+    }
+    out = static_cast<uint32_t>(v.get<unsigned long long>());
     return true;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -43,6 +44,12 @@ template <>
 struct FieldCodec<int> {
     static bool Read(const nlohmann::json& v, int& out, FieldReader&, std::string& why);
     static nlohmann::ordered_json Write(int v) { return v; }
+};
+// Masks and seeds: 0 to 4294967295.
+template <>
+struct FieldCodec<uint32_t> {
+    static bool Read(const nlohmann::json& v, uint32_t& out, FieldReader&, std::string& why);
+    static nlohmann::ordered_json Write(uint32_t v) { return v; }
 };
 template <>
 struct FieldCodec<float> {
@@ -199,10 +206,34 @@ class FieldList {
         return Add(name, member, true);
     }
 
+    // The fields of a base class, listed by the base's own Fields (a graphic's colour for an image).
+    template <class B>
+    FieldList& Base() {
+        static_assert(std::is_base_of_v<B, S>);
+        for (const auto& e : FieldList<B>::Of().m_entries) {
+            m_entries.push_back(Entry{e.name, [read = e.read](S& t, FieldReader& r) { read(t, r); },
+                                      [write = e.write](const S& t) { return write(t); }});
+        }
+        for (const auto& hook : FieldList<B>::Of().m_afterRead)
+            m_afterRead.push_back([hook](S& t) { hook(t); });
+        return *this;
+    }
+    // A step run after the fields were read without a refusal, for state derived from them (a
+    // collider's shape from the mesh beside it).
+    FieldList& AfterRead(std::function<void(S&)> step) {
+        m_afterRead.push_back(std::move(step));
+        return *this;
+    }
+
     // Reads every listed field; failures are collected in the reader, naming the field.
     void Read(S& target, FieldReader& reader) const {
+        const size_t errorsBefore = reader.Errors().size();
         for (const Entry& e : m_entries)
             e.read(target, reader);
+        if (reader.Errors().size() == errorsBefore) {
+            for (const auto& step : m_afterRead)
+                step(target);
+        }
     }
     nlohmann::ordered_json Write(const S& source) const {
         nlohmann::ordered_json out = nlohmann::ordered_json::object();
@@ -228,6 +259,9 @@ class FieldList {
     }
 
   private:
+    template <class>
+    friend class FieldList;
+
     struct Entry {
         std::string name;
         std::function<void(S&, FieldReader&)> read;
@@ -252,6 +286,7 @@ class FieldList {
     }
 
     std::vector<Entry> m_entries;
+    std::vector<std::function<void(S&)>> m_afterRead;
 };
 
 template <class S>
@@ -285,6 +320,7 @@ void RegisterKind(const std::string& type) {
     ComponentRegistry::Register<T>(
         type, [](T& c, FieldReader& f) { FieldList<T>::Of().Read(c, f); },
         [](const T& c) { return FieldList<T>::Of().Write(c); });
+    ComponentRegistry::SetFieldNames(type, FieldList<T>::Of().Names());
 }
 
 }  // namespace engine

@@ -64,21 +64,26 @@ std::unique_ptr<GameObject> CloneShape(const GameObject* original, CloneMap& map
 
 }  // namespace
 
+std::unique_ptr<GameObject> GameObject::CloneDetached(const GameObject* original) {
+    if (!original || original->IsDestroyed())
+        return nullptr;
+    CloneMap map;
+    std::vector<std::pair<const Component*, Component*>> pairs;
+    std::unique_ptr<GameObject> copy = CloneShape(original, map, pairs);
+    // 2. Field values, with references into the original redirected to the copy.
+    CloneContext context(map);
+    for (auto& [from, to] : pairs)
+        from->CloneFieldsInto(*to);
+    return copy;
+}
+
 GameObject* GameObject::Instantiate(const GameObject* original, Transform* parent) {
     if (!original || original->IsDestroyed()) {
         Log::System(LogLevel::Error, "Instantiate was given no object");
         return nullptr;
     }
     World::ConstructionScope scope;
-    CloneMap map;
-    std::vector<std::pair<const Component*, Component*>> pairs;
-    std::unique_ptr<GameObject> copy = CloneShape(original, map, pairs);
-    // 2. Field values, with references into the original redirected to the copy.
-    {
-        CloneContext context(map);
-        for (auto& [from, to] : pairs)
-            from->CloneFieldsInto(*to);
-    }
+    std::unique_ptr<GameObject> copy = CloneDetached(original);
     GameObject* raw = copy.get();
     // 3. Into the world: it wakes up when the construction scope closes.
     World::AddRoot(std::move(copy), World::TargetScene());

@@ -39,6 +39,8 @@ class GameObject : public Object {
     // Clones a tree; references inside the copy point inside the copy. The copy goes under parent, or
     // to the root of the scene being built / the active scene, and wakes up there.
     static GameObject* Instantiate(const GameObject* original, Transform* parent = nullptr);
+    // The same clone as a detached tree, in no scene (for building templates out of templates).
+    static std::unique_ptr<GameObject> CloneDetached(const GameObject* original);
 
     // Deferred to the end of the frame; the object compares as none at once.
     static void Destroy(Object* target);

@@ -42,10 +42,21 @@ Xoshiro128& Generator() {
     return gen;
 }
 
+Xoshiro128& SideStream() {
+    static Xoshiro128 gen;
+    return gen;
+}
+
 }  // namespace
 
 void Random::InitState(uint32_t seed) {
     Generator().Seed(seed);
+    SideStream().Seed(seed ^ 0x5EED5EEDu);
+}
+
+uint32_t Random::DeriveSeed() {
+    uint32_t seed = SideStream().Next();
+    return seed ? seed : 1u;
 }
 
 uint32_t Random::NextUInt() {

@@ -21,6 +21,9 @@ class Random {
     static glm::vec3 InsideUnitSphere();
     // Next raw 32 bits.
     static uint32_t NextUInt();
+    // A seed for a subsystem's own generator (a particle system's), drawn from a side stream of the
+    // run's seed: another run seed gives other seeds, and the shared stream above is left alone.
+    static uint32_t DeriveSeed();
 };
 
 }  // namespace engine

@@ -40,13 +40,22 @@ std::shared_ptr<TextAsset> LoadText(const std::string& path) {
     return nullptr;
 }
 
+// Code-built templates first, then the file sources in the order they were added.
 std::shared_ptr<Prefab> BuildPrefab(const std::string& path) {
     auto it = State().prefabBuilders.find(path);
-    if (it == State().prefabBuilders.end())
-        return nullptr;
-    std::unique_ptr<GameObject> root = GameObject::CreateDetached(path.substr(path.find_last_of('/') + 1));
-    it->second(*root);
-    return std::make_shared<Prefab>(std::move(root));
+    if (it != State().prefabBuilders.end()) {
+        std::unique_ptr<GameObject> root =
+            GameObject::CreateDetached(path.substr(path.find_last_of('/') + 1));
+        it->second(*root);
+        return std::make_shared<Prefab>(std::move(root));
+    }
+    // A copy: a source may load further templates (a prefab placing another).
+    auto sources = State().prefabSources;
+    for (const auto& source : sources) {
+        if (auto prefab = source(path))
+            return prefab;
+    }
+    return nullptr;
 }
 
 ResourceState& State() {

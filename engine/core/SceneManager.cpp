@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <map>
+#include <set>
 #include <vector>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Transform.h"
 #include "engine/core/World.h"
 
 namespace engine {
@@ -14,6 +16,7 @@ namespace {
 
 struct SceneManagerState {
     std::map<std::string, SceneManager::Builder> builders;
+    std::map<std::string, SceneManager::Reader> readers;
     std::vector<std::shared_ptr<AsyncOperation>> requests;
 };
 
@@ -31,15 +34,21 @@ void SceneManager::Register(const std::string& name, Builder builder) {
     State().builders[name] = std::move(builder);
 }
 
+void SceneManager::RegisterReader(const std::string& name, Reader reader) {
+    State().readers[name] = std::move(reader);
+}
+
 bool SceneManager::IsRegistered(const std::string& name) {
-    return State().builders.count(name) != 0;
+    return State().builders.count(name) != 0 || State().readers.count(name) != 0;
 }
 
 std::vector<std::string> SceneManager::RegisteredNames() {
-    std::vector<std::string> names;
+    std::set<std::string> names;
     for (auto& [name, builder] : State().builders)
-        names.push_back(name);
-    return names;
+        names.insert(name);
+    for (auto& [name, reader] : State().readers)
+        names.insert(name);
+    return std::vector<std::string>(names.begin(), names.end());
 }
 
 std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(const std::string& name, LoadSceneMode mode) {
@@ -61,12 +70,10 @@ void SceneManager::LoadScene(const std::string& name, LoadSceneMode mode) {
     op->m_async = false;
 }
 
-Scene* SceneManager::LoadSceneNow(const std::string& name, LoadSceneMode mode) {
-    auto it = State().builders.find(name);
-    if (it == State().builders.end()) {
-        Log::System(LogLevel::Error, "Scene '" + name + "' couldn't be loaded because it is not registered");
-        return nullptr;
-    }
+namespace {
+
+// Closes the open scenes that a single-mode load replaces, and opens the new one.
+Scene* OpenScene(const std::string& name, LoadSceneMode mode) {
     if (mode == LoadSceneMode::Single) {
         // Everything not kept across scene changes goes first.
         auto scenes = std::vector<Scene*>();
@@ -78,7 +85,34 @@ Scene* SceneManager::LoadSceneNow(const std::string& name, LoadSceneMode mode) {
     Scene* scene = World::CreateScene(name);
     if (mode == LoadSceneMode::Single)
         World::SetActiveScene(scene);
+    return scene;
+}
+
+}  // namespace
+
+Scene* SceneManager::LoadSceneNow(const std::string& name, LoadSceneMode mode) {
+    if (auto reader = State().readers.find(name); reader != State().readers.end()) {
+        // Read first: a refused file opens nothing and closes nothing.
+        std::string error;
+        Reader read = reader->second;
+        std::unique_ptr<GameObject> holder = read(error);
+        if (!holder) {
+            Log::System(LogLevel::Error, "Scene '" + name + "' couldn't be loaded: " + error);
+            return nullptr;
+        }
+        Scene* scene = OpenScene(name, mode);
+        World::ConstructionScope scope(scene);
+        while (holder->ChildCount() > 0)
+            holder->GetChild(0)->GetTransform()->SetParent(nullptr, false);
+        return scene;
+    }
+    auto it = State().builders.find(name);
+    if (it == State().builders.end()) {
+        Log::System(LogLevel::Error, "Scene '" + name + "' couldn't be loaded because it is not registered");
+        return nullptr;
+    }
     Builder builder = it->second;  // a builder may register scenes itself
+    Scene* scene = OpenScene(name, mode);
     {
         World::ConstructionScope scope(scene);
         builder(*scene);

@@ -6,6 +6,7 @@
 
 namespace engine {
 
+class GameObject;
 class Scene;
 
 enum class LoadSceneMode { Single, Additive };
@@ -31,12 +32,17 @@ class AsyncOperation {
 };
 
 // Scenes by name: each is a registered builder function that creates the scene's objects and sets
-// their values (the scene data).
+// their values (the scene data), or a reader of a scene file.
 class SceneManager {
   public:
     using Builder = std::function<void(Scene&)>;
+    // Reads a scene's objects as the children of a detached holder, before anything is unloaded, so a
+    // refused file (none, with error set) leaves the open scenes as they are.
+    using Reader = std::function<std::unique_ptr<GameObject>(std::string& error)>;
 
     static void Register(const std::string& name, Builder builder);
+    // A scene read from data. A reader wins over a builder of the same name, whatever the order.
+    static void RegisterReader(const std::string& name, Reader reader);
     static bool IsRegistered(const std::string& name);
     static std::vector<std::string> RegisteredNames();
 
@@ -45,7 +51,8 @@ class SceneManager {
     static std::shared_ptr<AsyncOperation> LoadSceneAsync(const std::string& name,
                                                           LoadSceneMode mode = LoadSceneMode::Single);
     static void UnloadScene(const std::string& name);
-    // Builds a scene at once (start-up, tools, tests). Returns none for an unknown name.
+    // Builds a scene at once (start-up, tools, tests). Returns none for an unknown name or a refused
+    // scene file (logged with the reason; the open scenes stay).
     static Scene* LoadSceneNow(const std::string& name, LoadSceneMode mode = LoadSceneMode::Single);
 
     static Scene* GetActiveScene();

@@ -11,6 +11,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/store/KeyValueStore.h"
+#include "engine/store/StoreText.h"
 
 namespace engine {
 namespace {
@@ -20,18 +21,20 @@ std::map<std::string, StateDump::Section>& Sections() {
     return sections;
 }
 
+// JSON texts are UTF-8: a stored key or text that is not is written with its stray bytes as "\xNN".
 nlohmann::ordered_json StoredKeys() {
     nlohmann::ordered_json keys = nlohmann::ordered_json::object();
     for (const auto& e : KeyValueStore::All()) {
+        const std::string key = EscapeInvalidUtf8(e.key);
         switch (e.kind) {
             case KeyValueStore::Kind::Int:
-                keys[e.key] = e.intValue;
+                keys[key] = e.intValue;
                 break;
             case KeyValueStore::Kind::Float:
-                keys[e.key] = e.floatValue;
+                keys[key] = e.floatValue;
                 break;
             case KeyValueStore::Kind::String:
-                keys[e.key] = e.stringValue;
+                keys[key] = EscapeInvalidUtf8(e.stringValue);
                 break;
         }
     }
@@ -51,7 +54,7 @@ void StateDump::RemoveSection(const std::string& name) {
 nlohmann::ordered_json StateDump::Build() {
     nlohmann::ordered_json out;
     out["frame"] = Time::FrameCount();
-    out["time"] = Time::TimeSinceStart();
+    out["time"] = Time::TimeSinceStartAsDouble();
     nlohmann::ordered_json scenes = nlohmann::ordered_json::array();
     for (int i = 0; i < SceneManager::SceneCount(); ++i)
         scenes.push_back(SceneManager::GetSceneAt(i)->Name());
@@ -71,13 +74,21 @@ nlohmann::ordered_json StateDump::Build() {
 }
 
 bool StateDump::WriteFile(const std::string& path) {
+    // The text first, so a failure leaves no empty file behind. Sections added by subsystems may carry
+    // texts of any bytes too: those are replaced rather than refused.
+    const std::string text = Build().dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
     std::ofstream file(path, std::ios::binary | std::ios::trunc);
     if (!file) {
         Log::System(LogLevel::Error, "Cannot write the state dump to " + path);
         return false;
     }
-    file << Build().dump(2) << "\n";
-    return static_cast<bool>(file);
+    file << text << "\n";
+    file.close();
+    if (!file) {
+        Log::System(LogLevel::Error, "Cannot write the state dump to " + path);
+        return false;
+    }
+    return true;
 }
 
 }  // namespace engine

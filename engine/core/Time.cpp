@@ -8,8 +8,8 @@ namespace {
 struct TimeState {
     float deltaTime = 0.0f;
     float unscaledDeltaTime = 0.0f;
-    float time = 0.0f;
-    float unscaledTime = 0.0f;
+    double time = 0.0;
+    double unscaledTime = 0.0;
     double realtime = 0.0;
     float timeScale = 1.0f;
     int frameCount = 0;
@@ -29,9 +29,15 @@ float Time::UnscaledDeltaTime() {
     return State().unscaledDeltaTime;
 }
 float Time::TimeSinceStart() {
+    return static_cast<float>(State().time);
+}
+double Time::TimeSinceStartAsDouble() {
     return State().time;
 }
 float Time::UnscaledTime() {
+    return static_cast<float>(State().unscaledTime);
+}
+double Time::UnscaledTimeAsDouble() {
     return State().unscaledTime;
 }
 double Time::RealtimeSinceStartup() {
@@ -50,10 +56,12 @@ int Time::FrameCount() {
 void Time::BeginFrame(double realDeltaSeconds) {
     TimeState& s = State();
     s.realtime += realDeltaSeconds;
-    s.unscaledDeltaTime = std::min(static_cast<float>(realDeltaSeconds), kMaximumDeltaTime);
-    s.deltaTime = s.unscaledDeltaTime * s.timeScale;
-    s.time += s.deltaTime;
-    s.unscaledTime += s.unscaledDeltaTime;
+    const double unscaled = std::min(realDeltaSeconds, static_cast<double>(kMaximumDeltaTime));
+    const double scaled = unscaled * s.timeScale;
+    s.unscaledDeltaTime = static_cast<float>(unscaled);
+    s.deltaTime = static_cast<float>(scaled);
+    s.time += scaled;
+    s.unscaledTime += unscaled;
     s.frameCount += 1;
 }
 

@@ -11,9 +11,13 @@ class Time {
     // Scaled duration of the last frame in seconds (real duration capped at 1/3 s, times the scale).
     static float DeltaTime();
     static float UnscaledDeltaTime();
-    // Scaled seconds since start, frozen at the start of the frame.
+    // Scaled seconds since start, frozen at the start of the frame. The clock itself runs in double, so
+    // it does not drift over long runs; the float readings round it once. Code that counts long spans
+    // (ad pacing) reads the double.
     static float TimeSinceStart();
+    static double TimeSinceStartAsDouble();
     static float UnscaledTime();
+    static double UnscaledTimeAsDouble();
     // Real seconds since start (the sum of real frame durations in headless runs).
     static double RealtimeSinceStartup();
     static float TimeScale();

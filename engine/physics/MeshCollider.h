@@ -7,6 +7,9 @@
 
 namespace engine {
 
+template <class S>
+class FieldList;
+
 // A collider made from mesh data: the convex hull of its vertices, or its exact triangles. Exact
 // triangle meshes report the triangle and texture coordinate a ray hits, but cannot move under a rigid
 // body. A collider without usable mesh data takes no part in anything (refused with a logged error).
@@ -20,6 +23,9 @@ class MeshCollider : public Collider {
     ColliderShape BuildShape() const override;
     bool CanMove() const override { return m_convex; }
     bool TextureCoordAt(int triangle, const Vec3& localPoint, Vec2& uv) const override;
+
+    // m_convex; the shape comes from the MeshFilter beside it (list that first in scene files).
+    static void Fields(FieldList<MeshCollider>& f);
 
   private:
     std::shared_ptr<const CollisionMesh> m_mesh;

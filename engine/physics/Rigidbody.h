@@ -3,6 +3,11 @@
 #include "engine/core/Component.h"
 #include "engine/core/MathTypes.h"
 
+namespace engine {
+template <class S>
+class FieldList;
+}  // namespace engine
+
 class btRigidBody;
 
 namespace engine {
@@ -14,6 +19,9 @@ enum class ForceMode { Force, Impulse, VelocityChange, Acceleration };
 // code places the body there (a teleport).
 class Rigidbody : public Component {
   public:
+    // The authored fields, for scene and prefab files.
+    static void Fields(FieldList<Rigidbody>& f);
+
     float mass = 1.0f;
     bool useGravity = true;
     // Kinematic bodies follow their transform and push dynamic ones, but are not moved by them.

@@ -5,31 +5,16 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "engine/core/EnabledSet.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Input.h"
 #include "engine/core/Transform.h"
 #include "engine/render/RenderTexture.h"
 
 namespace engine {
-namespace {
-
-std::vector<Camera*>& Registry() {
-    static std::vector<Camera*> cameras;
-    return cameras;
-}
-
-void Forget(Camera* camera) {
-    auto& all = Registry();
-    all.erase(std::remove(all.begin(), all.end(), camera), all.end());
-}
-
-}  // namespace
-
 Camera* Camera::Main() {
     Camera* first = nullptr;
-    for (Camera* c : Registry()) {
-        if (c->IsDestroyed() || !c->IsActiveAndEnabled())
-            continue;
+    for (Camera* c : EnabledSet<Camera>::Active()) {
         if (c->m_isMain)
             return c;
         if (!first)
@@ -39,11 +24,7 @@ Camera* Camera::Main() {
 }
 
 std::vector<Camera*> Camera::AllCameras() {
-    std::vector<Camera*> cameras;
-    for (Camera* c : Registry()) {
-        if (!c->IsDestroyed() && c->IsActiveAndEnabled())
-            cameras.push_back(c);
-    }
+    std::vector<Camera*> cameras = EnabledSet<Camera>::Active();
     std::stable_sort(cameras.begin(), cameras.end(), [](const Camera* a, const Camera* b) {
         bool at = a->m_targetTexture != nullptr, bt = b->m_targetTexture != nullptr;
         if (at != bt)
@@ -54,14 +35,13 @@ std::vector<Camera*> Camera::AllCameras() {
 }
 
 void Camera::OnEnable() {
-    Forget(this);
-    Registry().push_back(this);
+    EnabledSet<Camera>::Join(this);
 }
 void Camera::OnDisable() {
-    Forget(this);
+    EnabledSet<Camera>::Leave(this);
 }
 void Camera::OnDestroy() {
-    Forget(this);
+    EnabledSet<Camera>::Leave(this);
 }
 
 int Camera::TargetWidth() const {

@@ -8,6 +8,11 @@
 #include "engine/render/Rect.h"
 
 namespace engine {
+template <class S>
+class FieldList;
+}  // namespace engine
+
+namespace engine {
 
 class RenderTexture;
 
@@ -18,6 +23,9 @@ enum class CameraClearFlags { SolidColor, DepthOnly, Nothing };
 // world units; viewport points are 0..1 over the camera's pixel rectangle.
 class Camera : public Component {
   public:
+    // The authored fields, for scene and prefab files.
+    static void Fields(FieldList<Camera>& f);
+
     // The main camera: the first enabled one marked main, else the first enabled camera; none when
     // there is no enabled camera.
     static Camera* Main();

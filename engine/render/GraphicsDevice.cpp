@@ -38,18 +38,13 @@ bool SoftwareRenderer() {
 int WantedSamples() {
     if (!Settings::Has("renderSamples"))
         return SoftwareRenderer() ? 1 : kWantedSamples;
-    const int asked = static_cast<int>(Settings::GetNumber("renderSamples", kWantedSamples));
-    for (int allowed : {1, 2, 4, 8}) {
-        if (asked == allowed)
-            return asked;
-    }
-    Log::System(LogLevel::Warning, fmt::format("Setting renderSamples = {} ignored: 1, 2, 4 or 8", asked));
-    return kWantedSamples;
+    // The setting's rule (1, 2, 4 or 8) refuses anything else, with a logged warning.
+    return Settings::GetInt("renderSamples", kWantedSamples);
 }
 
 bool WantedEdgeFilter(int samples) {
     if (Settings::Has("renderEdgeFilter"))
-        return Settings::GetString("renderEdgeFilter") == "1";
+        return Settings::GetInt("renderEdgeFilter", 0) == 1;
     return samples == 1 && !Settings::Has("renderSamples") && SoftwareRenderer();
 }
 
@@ -118,6 +113,10 @@ struct DeviceState {
     // The frame's 3D scene has been resolved: what follows draws straight into the resolved image.
     bool sceneResolved = false;
     FrameBuffers fb;
+    // Headless, nothing waits for a frame (no swap, no read-back), so the main thread could queue
+    // frame after frame ahead of the rasterizer. Each frame ends with a fence and the next waits for
+    // it: at most one frame is ever in flight.
+    GLsync lastFrame = nullptr;
 };
 
 DeviceState& State() {
@@ -283,6 +282,24 @@ void Resolve() {
         ResolveRect(0, 0, s.width, s.height);
 }
 
+void DropFrameFence(DeviceState& s) {
+    if (s.lastFrame)
+        glDeleteSync(s.lastFrame);
+    s.lastFrame = nullptr;
+}
+
+// Waits until the previous frame is drawn, then fences this one (and flushes it, so it starts).
+void BoundFramesInFlight(DeviceState& s) {
+    if (s.lastFrame) {
+        constexpr GLuint64 kOneSecond = 1000000000;
+        while (glClientWaitSync(s.lastFrame, GL_SYNC_FLUSH_COMMANDS_BIT, kOneSecond) == GL_TIMEOUT_EXPIRED) {
+        }
+        DropFrameFence(s);
+    }
+    s.lastFrame = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+    glFlush();
+}
+
 bool HeadlessFactory(int width, int height) {
     return GraphicsDevice::InitHeadless(width, height);
 }
@@ -407,6 +424,8 @@ void GraphicsDevice::EndFrame() {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, s.fb.resolveFbo);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
         glBlitFramebuffer(0, 0, s.width, s.height, 0, 0, s.width, s.height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    } else {
+        BoundFramesInFlight(s);
     }
     BindFrameTarget();
 }
@@ -462,6 +481,8 @@ void GraphicsDevice::Finish() {
 
 void GraphicsDevice::Shutdown() {
     DeviceState& s = State();
+    if (s.ready)
+        DropFrameFence(s);
     if (s.ready || s.fb.vao) {
         DeleteFrameBuffers(s.fb);
         if (s.fb.vao)

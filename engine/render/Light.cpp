@@ -2,18 +2,10 @@
 
 #include <algorithm>
 
+#include "engine/core/EnabledSet.h"
+
 namespace engine {
 namespace {
-
-std::vector<Light*>& Registry() {
-    static std::vector<Light*> lights;
-    return lights;
-}
-
-void Forget(Light* light) {
-    auto& all = Registry();
-    all.erase(std::remove(all.begin(), all.end(), light), all.end());
-}
 
 // A soft blue-grey sky and a warm floor bounce: clay reads well under it.
 const Vec4 kDefaultSky{0.55f, 0.60f, 0.70f, 1.0f};
@@ -32,22 +24,17 @@ Ambient& AmbientState() {
 }  // namespace
 
 void Light::OnEnable() {
-    Forget(this);
-    Registry().push_back(this);
+    EnabledSet<Light>::Join(this);
 }
 void Light::OnDisable() {
-    Forget(this);
+    EnabledSet<Light>::Leave(this);
 }
 void Light::OnDestroy() {
-    Forget(this);
+    EnabledSet<Light>::Leave(this);
 }
 
 std::vector<Light*> Light::ActiveLights() {
-    std::vector<Light*> lights;
-    for (Light* l : Registry()) {
-        if (!l->IsDestroyed() && l->IsActiveAndEnabled())
-            lights.push_back(l);
-    }
+    std::vector<Light*> lights = EnabledSet<Light>::Active();
     return lights;
 }
 

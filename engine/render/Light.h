@@ -6,6 +6,11 @@
 #include "engine/core/MathTypes.h"
 
 namespace engine {
+template <class S>
+class FieldList;
+}  // namespace engine
+
+namespace engine {
 
 enum class LightType { Directional, Point, Spot };
 
@@ -13,6 +18,9 @@ enum class LightType { Directional, Point, Spot };
 // along their object's +Z. Colour is authored as a display colour.
 class Light : public Component {
   public:
+    // The authored fields, for scene and prefab files.
+    static void Fields(FieldList<Light>& f);
+
     LightType m_type = LightType::Directional;
     Vec4 m_color{1.0f};
     float m_intensity = 1.0f;

@@ -2,26 +2,13 @@
 
 #include <algorithm>
 
+#include "engine/core/EnabledSet.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 
 namespace engine {
-namespace {
-
-std::vector<MeshRenderer*>& Registry() {
-    static std::vector<MeshRenderer*> renderers;
-    return renderers;
-}
-
-void Forget(MeshRenderer* r) {
-    auto& all = Registry();
-    all.erase(std::remove(all.begin(), all.end(), r), all.end());
-}
-
-}  // namespace
-
 MeshRenderer& MeshRenderer::operator=(const MeshRenderer& other) {
     Component::operator=(other);
     m_sharedMaterial = other.m_instance ? other.m_instance : other.m_sharedMaterial;
@@ -79,22 +66,17 @@ Bounds MeshRenderer::WorldBounds() const {
 }
 
 void MeshRenderer::OnEnable() {
-    Forget(this);
-    Registry().push_back(this);
+    EnabledSet<MeshRenderer>::Join(this);
 }
 void MeshRenderer::OnDisable() {
-    Forget(this);
+    EnabledSet<MeshRenderer>::Leave(this);
 }
 void MeshRenderer::OnDestroy() {
-    Forget(this);
+    EnabledSet<MeshRenderer>::Leave(this);
 }
 
 std::vector<MeshRenderer*> MeshRenderer::ActiveRenderers() {
-    std::vector<MeshRenderer*> out;
-    for (MeshRenderer* r : Registry()) {
-        if (!r->IsDestroyed() && r->IsActiveAndEnabled())
-            out.push_back(r);
-    }
+    std::vector<MeshRenderer*> out = EnabledSet<MeshRenderer>::Active();
     return out;
 }
 

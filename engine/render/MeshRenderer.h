@@ -7,6 +7,11 @@
 #include "engine/physics/Bounds.h"
 
 namespace engine {
+template <class S>
+class FieldList;
+}  // namespace engine
+
+namespace engine {
 
 class Material;
 class Mesh;
@@ -14,6 +19,9 @@ class Mesh;
 // Holds the mesh a renderer draws (the asset, shared).
 class MeshFilter : public Component {
   public:
+    // The authored fields, for scene and prefab files.
+    static void Fields(FieldList<MeshFilter>& f);
+
     std::shared_ptr<Mesh> m_mesh;
     const std::shared_ptr<Mesh>& SharedMesh() const { return m_mesh; }
     void SetSharedMesh(std::shared_ptr<Mesh> mesh) { m_mesh = std::move(mesh); }
@@ -23,6 +31,9 @@ class MeshFilter : public Component {
 // instance, copied from the shared material on first access; SharedMaterial() is the asset itself.
 class MeshRenderer : public Component {
   public:
+    // The authored fields, for scene and prefab files.
+    static void Fields(FieldList<MeshRenderer>& f);
+
     // A clone draws with what the original draws, and makes its own instance when asked.
     MeshRenderer& operator=(const MeshRenderer& other);
 

@@ -2,38 +2,21 @@
 
 #include <algorithm>
 
+#include "engine/core/EnabledSet.h"
+
 namespace engine {
-namespace {
-
-std::vector<OverlayBehaviour*>& Registry() {
-    static std::vector<OverlayBehaviour*> overlays;
-    return overlays;
-}
-
-void Forget(OverlayBehaviour* o) {
-    auto& all = Registry();
-    all.erase(std::remove(all.begin(), all.end(), o), all.end());
-}
-
-}  // namespace
-
 void OverlayBehaviour::OnEnable() {
-    Forget(this);
-    Registry().push_back(this);
+    EnabledSet<OverlayBehaviour>::Join(this);
 }
 void OverlayBehaviour::OnDisable() {
-    Forget(this);
+    EnabledSet<OverlayBehaviour>::Leave(this);
 }
 void OverlayBehaviour::OnDestroy() {
-    Forget(this);
+    EnabledSet<OverlayBehaviour>::Leave(this);
 }
 
 std::vector<OverlayBehaviour*> OverlayBehaviour::InDrawingOrder() {
-    std::vector<OverlayBehaviour*> out;
-    for (OverlayBehaviour* o : Registry()) {
-        if (!o->IsDestroyed() && o->IsActiveAndEnabled())
-            out.push_back(o);
-    }
+    std::vector<OverlayBehaviour*> out = EnabledSet<OverlayBehaviour>::Active();
     std::stable_sort(out.begin(), out.end(), [](const OverlayBehaviour* a, const OverlayBehaviour* b) {
         return a->m_overlayDepth > b->m_overlayDepth;
     });

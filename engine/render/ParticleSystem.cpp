@@ -5,7 +5,9 @@
 
 #include <glm/geometric.hpp>
 
+#include "engine/core/EnabledSet.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Material.h"
@@ -17,16 +19,6 @@ namespace {
 constexpr float kGravity = 9.81f;
 constexpr float kPi = 3.14159265358979f;
 
-std::vector<ParticleSystem*>& Registry() {
-    static std::vector<ParticleSystem*> systems;
-    return systems;
-}
-
-void Forget(ParticleSystem* p) {
-    auto& all = Registry();
-    all.erase(std::remove(all.begin(), all.end(), p), all.end());
-}
-
 }  // namespace
 
 // Played on the first frame, so values set right after the component was added still count; an
@@ -37,22 +29,17 @@ void ParticleSystem::Start() {
 }
 
 void ParticleSystem::OnEnable() {
-    Forget(this);
-    Registry().push_back(this);
+    EnabledSet<ParticleSystem>::Join(this);
 }
 void ParticleSystem::OnDisable() {
-    Forget(this);
+    EnabledSet<ParticleSystem>::Leave(this);
 }
 void ParticleSystem::OnDestroy() {
-    Forget(this);
+    EnabledSet<ParticleSystem>::Leave(this);
 }
 
 std::vector<ParticleSystem*> ParticleSystem::ActiveSystems() {
-    std::vector<ParticleSystem*> out;
-    for (ParticleSystem* p : Registry()) {
-        if (!p->IsDestroyed() && p->IsActiveAndEnabled())
-            out.push_back(p);
-    }
+    std::vector<ParticleSystem*> out = EnabledSet<ParticleSystem>::Active();
     return out;
 }
 
@@ -104,7 +91,7 @@ void ParticleSystem::Spawn() {
     if (static_cast<int>(m_particles.size()) >= m_maxParticles)
         return;
     if (!m_seeded) {
-        m_random.seed(m_randomSeed ? m_randomSeed : 1);
+        m_random.seed(m_randomSeed ? m_randomSeed : Random::DeriveSeed());
         m_seeded = true;
     }
     Particle p;

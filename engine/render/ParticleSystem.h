@@ -9,6 +9,11 @@
 #include "engine/core/MathTypes.h"
 
 namespace engine {
+template <class S>
+class FieldList;
+}  // namespace engine
+
+namespace engine {
 
 class Camera;
 class Material;
@@ -20,6 +25,9 @@ enum class ParticleSpace { World, Local };
 
 // A burst of particles at a time into each cycle of the system.
 struct ParticleBurst {
+    // The authored fields, for scene and prefab files.
+    static void Fields(FieldList<ParticleBurst>& f);
+
     float time = 0.0f;
     int count = 10;
 };
@@ -32,6 +40,9 @@ struct ParticleBurst {
 // seeded generator, so effects repeat exactly and leave the game's random stream alone.
 class ParticleSystem : public Component {
   public:
+    // The authored fields, for scene and prefab files.
+    static void Fields(FieldList<ParticleSystem>& f);
+
     // Emission.
     float m_duration = 1.0f;
     bool m_looping = true;
@@ -60,7 +71,8 @@ class ParticleSystem : public Component {
     // The look: a texture on the particle material (alpha blended by default, a soft dot without
     // a texture).
     std::shared_ptr<Material> m_material;
-    uint32_t m_randomSeed = 1;
+    // 0: a seed of its own from the run's seed when it first emits; otherwise this fixed seed.
+    uint32_t m_randomSeed = 0;
 
     struct Particle {
         Vec3 position{0.0f};

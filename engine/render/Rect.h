@@ -6,6 +6,9 @@
 
 namespace engine {
 
+template <class S>
+class FieldList;
+
 // An axis-aligned rectangle: x, y of its minimum corner, then its size. Screen rectangles are in
 // pixels from the bottom-left corner; texture rectangles in texture coordinates.
 struct Rect {
@@ -29,6 +32,9 @@ struct Rect {
         return p.x >= XMin() && p.x < XMax() && p.y >= YMin() && p.y < YMax();
     }
     bool operator==(const Rect& o) const = default;
+
+    // Authored as {"m_x", "m_y", "m_width", "m_height"}.
+    static void Fields(FieldList<Rect>& f);
 };
 
 }  // namespace engine

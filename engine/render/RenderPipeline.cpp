@@ -1,5 +1,6 @@
 #include "engine/render/RenderPipeline.h"
 
+#include <chrono>
 #include <map>
 #include <utility>
 
@@ -18,6 +19,8 @@ struct PipelineState {
     int nextId = 1;
     bool installed = false;
     int frames = 0;
+    std::function<bool()> filter;
+    std::vector<double> frameTimes;
 };
 
 PipelineState& State() {
@@ -64,6 +67,9 @@ void RenderPipeline::RemovePass(int id) {
 void RenderPipeline::RenderFrame() {
     if (!GraphicsDevice::IsReady())
         return;
+    if (State().filter && !State().filter())
+        return;
+    const auto start = std::chrono::steady_clock::now();
     GraphicsDevice::BeginFrame();
     // Copy: a pass may add or remove passes.
     auto passes = State().passes;
@@ -74,6 +80,18 @@ void RenderPipeline::RenderFrame() {
     RenderTarget::SetActive(nullptr);
     GraphicsDevice::EndFrame();
     ++State().frames;
+    State().frameTimes.push_back(
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+}
+
+void RenderPipeline::SetFrameFilter(std::function<bool()> drawThisFrame) {
+    State().filter = std::move(drawThisFrame);
+}
+
+std::vector<double> RenderPipeline::TakeFrameTimes() {
+    std::vector<double> times;
+    times.swap(State().frameTimes);
+    return times;
 }
 
 int RenderPipeline::FramesRendered() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <vector>
 
 namespace engine {
 
@@ -28,6 +29,11 @@ class RenderPipeline {
     static void RenderFrame();
     // Frames drawn so far.
     static int FramesRendered();
+    // Which frames are drawn: when a filter is set, a frame is drawn only when it returns true (a
+    // headless run that draws only the frames it reads back). None draws every frame.
+    static void SetFrameFilter(std::function<bool()> drawThisFrame);
+    // Wall-clock milliseconds of each frame drawn since the last call, and forgets them.
+    static std::vector<double> TakeFrameTimes();
 };
 
 }  // namespace engine

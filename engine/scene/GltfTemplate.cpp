@@ -2,10 +2,13 @@
 
 #include <cmath>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <limits>
 #include <map>
 #include <set>
 
+#include <fmt/format.h>
 #include <tiny_gltf.h>
 #include <nlohmann/json.hpp>
 
@@ -21,11 +24,17 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/AuthoredData.h"
+#include "engine/scene/EngineKinds.h"
+#include "engine/scene/JsonDepth.h"
 
 namespace engine {
 namespace {
 
 constexpr int kMaxDepth = 64;
+// A template file, and each buffer or image file beside it, may be at most this large.
+constexpr std::uintmax_t kMaxFileBytes = 64u << 20;
+// As for scene and prefab files.
+constexpr int kMaxJsonDepth = 200;
 
 struct Refusal {
     std::string text;
@@ -461,26 +470,6 @@ class TreeBuilder {
     std::vector<Pending> m_pending;
 };
 
-void RegisterEngineKinds() {
-    static bool done = false;
-    if (done)
-        return;
-    done = true;
-    ComponentRegistry::Register<MeshCollider>("MeshCollider", [](MeshCollider& c, FieldReader& f) {
-        bool convex = false;
-        f.Bool("m_convex", convex);
-        c.SetConvex(convex);
-        auto* filter = c.GetGameObject()->GetComponent<MeshFilter>();
-        if (!filter || !filter->m_mesh)
-            return;
-        auto data = std::make_shared<CollisionMesh>();
-        data->positions = filter->m_mesh->Vertices();
-        data->indices = filter->m_mesh->Triangles();
-        data->uvs = filter->m_mesh->UVs();
-        c.SetMesh(data);
-    });
-}
-
 std::shared_ptr<Prefab> Finish(bool ok, const tinygltf::Model& model, const std::string& err,
                                const std::string& fallbackName, const GltfTemplate::Options& options,
                                std::string& error) {
@@ -488,7 +477,7 @@ std::shared_ptr<Prefab> Finish(bool ok, const tinygltf::Model& model, const std:
         error = "not a readable glTF file: " + (err.empty() ? std::string("unknown reason") : err);
         return nullptr;
     }
-    RegisterEngineKinds();
+    engine::RegisterEngineKinds();
     try {
         TreeBuilder builder(model, options);
         return std::make_shared<Prefab>(builder.Build(fallbackName));
@@ -500,30 +489,177 @@ std::shared_ptr<Prefab> Finish(bool ok, const tinygltf::Model& model, const std:
     return nullptr;
 }
 
+// --- Files the template names ---------------------------------------------------------------------
+
+// The percent-decoding tinygltf applies to a uri before it opens the file ("+" is a blank), done
+// strictly: a "%" must be followed by two hex digits.
+bool DecodeUri(const std::string& uri, std::string& decoded) {
+    auto hex = [](char c) {
+        return c >= '0' && c <= '9'   ? c - '0'
+               : c >= 'a' && c <= 'f' ? c - 'a' + 10
+               : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                      : -1;
+    };
+    decoded.clear();
+    for (size_t i = 0; i < uri.size(); ++i) {
+        if (uri[i] == '+') {
+            decoded += ' ';
+        } else if (uri[i] == '%') {
+            if (i + 2 >= uri.size() || hex(uri[i + 1]) < 0 || hex(uri[i + 2]) < 0)
+                return false;
+            decoded += static_cast<char>(hex(uri[i + 1]) * 16 + hex(uri[i + 2]));
+            i += 2;
+        } else {
+            decoded += uri[i];
+        }
+    }
+    return true;
+}
+
+// Why a uri may not be loaded, or empty when it may: data: addresses, and plain relative names of
+// regular files inside the template's folder, no larger than the limit. Nothing else is opened
+// (absolute paths, "..", the folder itself, URL schemes, devices).
+std::string UriRefusal(const std::string& uri, const std::filesystem::path& baseDir) {
+    if (tinygltf::IsDataURI(uri))
+        return {};
+    if (uri.rfind("data:", 0) == 0)
+        return "a data: address of a kind that is not loaded";
+    std::string name;
+    if (!DecodeUri(uri, name))
+        return "a malformed %-escape";
+    if (name.empty())
+        return "an empty file name";
+    if (name.find('\0') != std::string::npos)
+        return "a NUL in the file name";
+    if (name.find(':') != std::string::npos)
+        return "an address with a scheme; only files beside the template are loaded";
+    if (name.front() == '/' || name.find('\\') != std::string::npos)
+        return "not a plain relative file name";
+    for (size_t start = 0; start <= name.size();) {
+        const size_t end = std::min(name.find('/', start), name.size());
+        const std::string part = name.substr(start, end - start);
+        if (part.empty() || part == "." || part == "..")
+            return "not a plain relative file name inside the template's folder";
+        start = end + 1;
+    }
+    std::error_code ec;
+    const std::filesystem::path file = baseDir / name;
+    if (!std::filesystem::is_regular_file(file, ec))
+        return "no such file beside the template";
+    const auto folder = std::filesystem::canonical(baseDir, ec);
+    const auto target = std::filesystem::canonical(file, ec);
+    if (ec || std::mismatch(folder.begin(), folder.end(), target.begin(), target.end()).first != folder.end())
+        return "the file lies outside the template's folder";
+    if (std::filesystem::file_size(file, ec) > kMaxFileBytes || ec)
+        return fmt::format("the file is larger than {} MiB", kMaxFileBytes >> 20);
+    return {};
+}
+
+// Every buffer and image address of the file, checked before tinygltf opens any of them.
+void CheckUris(const std::string& gltfJson, const std::filesystem::path& baseDir) {
+    const nlohmann::json doc = nlohmann::json::parse(gltfJson, nullptr, false);
+    if (!doc.is_object())
+        return;  // tinygltf says what is wrong with it
+    for (const char* kind : {"buffers", "images"}) {
+        auto list = doc.find(kind);
+        if (list == doc.end() || !list->is_array())
+            continue;
+        for (size_t i = 0; i < list->size(); ++i) {
+            const nlohmann::json& entry = (*list)[i];
+            if (!entry.is_object() || !entry.contains("uri") || !entry["uri"].is_string())
+                continue;
+            const std::string uri = entry["uri"].get<std::string>();
+            const std::string why = UriRefusal(uri, baseDir);
+            if (why.empty())
+                continue;
+            std::string what = fmt::format("{} {}", std::string(kind) == "buffers" ? "buffer" : "image", i);
+            if (entry.contains("name") && entry["name"].is_string())
+                what += " '" + entry["name"].get<std::string>() + "'";
+            const std::string shown = uri.size() > 80 ? uri.substr(0, 80) + "..." : uri;
+            Refuse("", fmt::format("{} (uri \"{}\"): {}", what, shown, why));
+        }
+    }
+}
+
+// tinygltf's file access, narrowed: paths are taken as they are (no shell-style expansion), only
+// regular files count, and none larger than the limit is read.
+bool RegularFileExists(const std::string& path, void*) {
+    std::error_code ec;
+    return std::filesystem::is_regular_file(path, ec);
+}
+std::string SamePath(const std::string& path, void*) {
+    return path;
+}
+bool ReadLimitedFile(std::vector<unsigned char>* out, std::string* err, const std::string& path, void*) {
+    std::error_code ec;
+    const std::uintmax_t size = std::filesystem::file_size(path, ec);
+    if (ec || !std::filesystem::is_regular_file(path, ec) || size > kMaxFileBytes) {
+        if (err)
+            *err += "refused to read " + path + "\n";
+        return false;
+    }
+    std::ifstream in(path, std::ios::binary);
+    out->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return !in.bad();
+}
+bool WriteNothing(std::string* err, const std::string&, const std::vector<unsigned char>&, void*) {
+    if (err)
+        *err += "templates are never written\n";
+    return false;
+}
+
+std::shared_ptr<Prefab> Parse(const std::string& gltfJson, const std::filesystem::path& baseDir,
+                              const std::string& fallbackName, const GltfTemplate::Options& options,
+                              std::string& error) {
+    // tinygltf turns extras into its own values recursively: deep text is refused before it runs.
+    if (!JsonDepth::Within(gltfJson, kMaxJsonDepth)) {
+        error = fmt::format("JSON nested deeper than {} levels", kMaxJsonDepth);
+        return nullptr;
+    }
+    try {
+        CheckUris(gltfJson, baseDir);
+    } catch (const Refusal& r) {
+        error = r.text;
+        return nullptr;
+    }
+    tinygltf::Model model;
+    tinygltf::TinyGLTF loader;
+    loader.SetStoreOriginalJSONForExtrasAndExtensions(true);
+    loader.SetFsCallbacks({&RegularFileExists, &SamePath, &ReadLimitedFile, &WriteNothing, nullptr});
+    std::string err;
+    std::string warn;
+    bool ok = loader.LoadASCIIFromString(&model, &err, &warn, gltfJson.data(),
+                                         static_cast<unsigned int>(gltfJson.size()), baseDir.string());
+    return Finish(ok, model, err, fallbackName, options, error);
+}
+
 }  // namespace
 
 std::shared_ptr<Prefab> GltfTemplate::Load(const std::filesystem::path& file, std::string& error,
                                            const Options& options) {
-    tinygltf::Model model;
-    tinygltf::TinyGLTF loader;
-    loader.SetStoreOriginalJSONForExtrasAndExtensions(true);
-    std::string err;
-    std::string warn;
-    bool ok = loader.LoadASCIIFromFile(&model, &err, &warn, file.string());
-    return Finish(ok, model, err, file.stem().string(), options, error);
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec)) {
+        error = "not a readable glTF file: " + file.string() + " is not a file";
+        return nullptr;
+    }
+    if (std::filesystem::file_size(file, ec) > kMaxFileBytes || ec) {
+        error = fmt::format("not a readable glTF file: larger than {} MiB", kMaxFileBytes >> 20);
+        return nullptr;
+    }
+    std::ifstream in(file, std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (!in && !in.eof()) {
+        error = "not a readable glTF file: " + file.string() + " could not be read";
+        return nullptr;
+    }
+    const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : ".";
+    return Parse(text, folder, file.stem().string(), options, error);
 }
 
 std::shared_ptr<Prefab> GltfTemplate::LoadFromMemory(const std::string& gltfJson,
                                                      const std::filesystem::path& baseDir, std::string& error,
                                                      const Options& options) {
-    tinygltf::Model model;
-    tinygltf::TinyGLTF loader;
-    loader.SetStoreOriginalJSONForExtrasAndExtensions(true);
-    std::string err;
-    std::string warn;
-    bool ok = loader.LoadASCIIFromString(&model, &err, &warn, gltfJson.data(),
-                                         static_cast<unsigned int>(gltfJson.size()), baseDir.string());
-    return Finish(ok, model, err, "Template", options, error);
+    return Parse(gltfJson, baseDir, "Template", options, error);
 }
 
 void GltfTemplate::RegisterWithResources() {

@@ -4,9 +4,11 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 
 #include "engine/core/Log.h"
+#include "engine/store/StoreText.h"
 
 namespace engine {
 namespace {
@@ -263,8 +265,16 @@ std::vector<StoreDatabase::Entry> StoreDatabase::All() {
     while ((rc = run.Step()) == SQLITE_ROW) {
         Entry entry;
         entry.key = std::string(ColumnText(run.Get(), 0));
-        if (DecodeValue(run.Get(), 1, 2, entry))
-            entries.push_back(std::move(entry));
+        if (!DecodeValue(run.Get(), 1, 2, entry))
+            continue;
+        // Bytes written by something other than this store (or damaged on disk) are kept as they
+        // are; whoever needs UTF-8 is told.
+        if (!IsValidUtf8(entry.key) || (entry.kind == Kind::String && !IsValidUtf8(entry.stringValue))) {
+            Log::System(LogLevel::Warning,
+                        fmt::format("Key-value store: the entry \"{}\" holds text that is not valid UTF-8",
+                                    EscapeInvalidUtf8(entry.key)));
+        }
+        entries.push_back(std::move(entry));
     }
     if (rc != SQLITE_DONE) {
         Log::System(LogLevel::Error,
@@ -320,10 +330,19 @@ bool StoreDatabase::Finish(StoreStatementRun& run, std::string_view what, std::s
     return false;
 }
 
+// SQLite's message, and for trouble with the file itself the system's reason ("unable to open
+// database file" alone does not say whether it is a permission, a missing folder or a directory).
 std::string StoreDatabase::ErrorText() const {
     if (m_db == nullptr)
         return "out of memory";
-    return sqlite3_errmsg(m_db);
+    std::string text = sqlite3_errmsg(m_db);
+    const int primary = sqlite3_errcode(m_db) & 0xff;
+    const int system = sqlite3_system_errno(m_db);
+    const bool aboutTheFile = primary == SQLITE_CANTOPEN || primary == SQLITE_IOERR ||
+                              primary == SQLITE_PERM || primary == SQLITE_READONLY || primary == SQLITE_FULL;
+    if (aboutTheFile && system != 0)
+        text += fmt::format(": {}", std::strerror(system));
+    return text;
 }
 
 }  // namespace engine

@@ -8,6 +8,11 @@
 #include "engine/core/Object.h"
 #include "engine/ui/PointerEvents.h"
 
+namespace engine {
+template <class S>
+class FieldList;
+}  // namespace engine
+
 namespace engine::ui {
 
 class Graphic;
@@ -37,6 +42,9 @@ class ButtonClickedEvent {
 
 // Colours a button's graphic takes in each state (multiplied into the graphic's own colour).
 struct ColorBlock {
+    // The authored fields, for scene and prefab files.
+    static void Fields(FieldList<ColorBlock>& f);
+
     Vec4 normalColor{1.0f};
     Vec4 pressedColor{0.78f, 0.78f, 0.78f, 1.0f};
     Vec4 disabledColor{0.78f, 0.78f, 0.78f, 0.5f};
@@ -52,6 +60,9 @@ class Button : public Component,
                public IPointerUpHandler,
                public IPointerClickHandler {
   public:
+    // The authored fields, for scene and prefab files.
+    static void Fields(FieldList<Button>& f);
+
     Button& operator=(const Button& other);
 
     ButtonClickedEvent& OnClick() { return m_onClick; }

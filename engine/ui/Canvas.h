@@ -7,6 +7,11 @@
 #include "engine/core/Object.h"
 
 namespace engine {
+template <class S>
+class FieldList;
+}  // namespace engine
+
+namespace engine {
 class Camera;
 }
 
@@ -23,6 +28,9 @@ enum class RenderMode { ScreenSpaceOverlay = 0, ScreenSpaceCamera = 1, WorldSpac
 // sorting order, then in hierarchy order.
 class Canvas : public Component {
   public:
+    // The authored fields, for scene and prefab files.
+    static void Fields(FieldList<Canvas>& f);
+
     Canvas() = default;
     Canvas& operator=(const Canvas& other);
 

@@ -3,6 +3,11 @@
 #include "engine/core/Component.h"
 
 namespace engine {
+template <class S>
+class FieldList;
+}  // namespace engine
+
+namespace engine {
 class GameObject;
 }
 
@@ -13,6 +18,9 @@ namespace engine::ui {
 // lets touches pass through the graphics below.
 class CanvasGroup : public Component {
   public:
+    // The authored fields, for scene and prefab files.
+    static void Fields(FieldList<CanvasGroup>& f);
+
     float Alpha() const { return m_alpha; }
     void SetAlpha(float a);
     bool Interactable() const { return m_interactable; }

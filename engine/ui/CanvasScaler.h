@@ -3,11 +3,19 @@
 #include "engine/core/Component.h"
 #include "engine/core/MathTypes.h"
 
+namespace engine {
+template <class S>
+class FieldList;
+}  // namespace engine
+
 namespace engine::ui {
 
 // Scales a canvas so its layout, made against a reference resolution, fits the screen.
 class CanvasScaler : public Component {
   public:
+    // The authored fields, for scene and prefab files.
+    static void Fields(FieldList<CanvasScaler>& f);
+
     enum class ScaleMode { ConstantPixelSize, ScaleWithScreenSize };
 
     ScaleMode Mode() const { return m_uiScaleMode; }

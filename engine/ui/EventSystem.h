@@ -6,6 +6,11 @@
 #include "engine/ui/BaseRaycaster.h"
 #include "engine/ui/PointerEvents.h"
 
+namespace engine {
+template <class S>
+class FieldList;
+}  // namespace engine
+
 namespace engine::ui {
 
 // Routes the primary pointer to the UI. On a press it asks every registered hit tester for hits at the
@@ -14,6 +19,9 @@ namespace engine::ui {
 // is still over it. One event system is current at a time (the first one enabled).
 class EventSystem : public Component {
   public:
+    // The authored fields, for scene and prefab files.
+    static void Fields(FieldList<EventSystem>& f);
+
     static EventSystem* Current();
 
     // Every registered hit tester's hits at the pointer, best first.

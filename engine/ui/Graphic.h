@@ -6,6 +6,11 @@
 #include "engine/ui/UIMesh.h"
 
 namespace engine {
+template <class S>
+class FieldList;
+}  // namespace engine
+
+namespace engine {
 class Camera;
 }
 
@@ -18,6 +23,9 @@ class RectTransform;
 // with a depth (its place in the canvas's drawing order, higher draws on top; -1 when not drawn).
 class Graphic : public Component {
   public:
+    // The authored fields, for scene and prefab files.
+    static void Fields(FieldList<Graphic>& f);
+
     Graphic() = default;
     Graphic& operator=(const Graphic& other);
 

@@ -5,6 +5,11 @@
 
 #include "engine/ui/BaseRaycaster.h"
 
+namespace engine {
+template <class S>
+class FieldList;
+}  // namespace engine
+
 namespace engine::ui {
 
 class Canvas;
@@ -17,6 +22,9 @@ enum class BlockingObjects { None = 0, TwoD = 1, ThreeD = 2, All = 3 };
 // rectangle holds the pointer is a hit, the topmost first.
 class GraphicRaycaster : public BaseRaycaster {
   public:
+    // The authored fields, for scene and prefab files.
+    static void Fields(FieldList<GraphicRaycaster>& f);
+
     bool IgnoreReversedGraphics() const { return m_ignoreReversedGraphics; }
     void SetIgnoreReversedGraphics(bool on) { m_ignoreReversedGraphics = on; }
     BlockingObjects GetBlockingObjects() const { return m_blockingObjects; }

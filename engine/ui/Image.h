@@ -7,6 +7,11 @@
 #include "engine/ui/RectTransform.h"
 
 namespace engine {
+template <class S>
+class FieldList;
+}  // namespace engine
+
+namespace engine {
 class Texture;
 }
 
@@ -18,6 +23,9 @@ class Sprite;
 // nine-sliced by the sprite's border, or filled up to a fill amount.
 class Image : public Graphic {
   public:
+    // The authored fields, for scene and prefab files.
+    static void Fields(FieldList<Image>& f);
+
     enum class Type { Simple, Sliced, Filled };
     enum class FillMethod { Horizontal, Vertical, Radial360 };
     // Fill origins: Horizontal 0 left, 1 right; Vertical 0 bottom, 1 top; Radial360 0 bottom, 1 right,

@@ -7,6 +7,11 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/TextLayout.h"
 
+namespace engine {
+template <class S>
+class FieldList;
+}  // namespace engine
+
 namespace engine::ui {
 
 class Font;
@@ -16,6 +21,9 @@ class RichSpriteSheet;
 // its text as it is; RichLabel reads the game's tags.
 class Label : public Graphic {
   public:
+    // The authored fields, for scene and prefab files.
+    static void Fields(FieldList<Label>& f);
+
     Label() = default;
 
     const std::string& Text() const { return m_text; }
@@ -73,6 +81,9 @@ class Label : public Graphic {
 // A label that reads <size=N>, <size=N%>, </size>, <sprite=N> and line breaks.
 class RichLabel : public Label {
   public:
+    // The authored fields, for scene and prefab files.
+    static void Fields(FieldList<RichLabel>& f);
+
     RichLabel() { m_richText = true; }
 };
 

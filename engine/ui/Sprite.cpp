@@ -17,20 +17,24 @@ std::shared_ptr<Sprite> Sprite::FromTexture(std::shared_ptr<Texture2D> texture, 
     return std::make_shared<Sprite>(std::move(texture), rect, border, name);
 }
 
-std::shared_ptr<Sprite> Sprite::Load(const std::string& path) {
+void Sprite::RegisterLoader() {
     static bool registered = false;
-    if (!registered) {
-        registered = true;
-        Resources::RegisterLoader<Sprite>([](const std::string& p) -> std::shared_ptr<Sprite> {
-            auto file = AssetPaths::Find(p + ".png");
-            if (!file)
-                return nullptr;
-            auto texture = Texture2D::LoadPNG(*file);
-            if (texture)
-                texture->SetName(p);
-            return FromTexture(texture);
-        });
-    }
+    if (registered)
+        return;
+    registered = true;
+    Resources::RegisterLoader<Sprite>([](const std::string& p) -> std::shared_ptr<Sprite> {
+        auto file = AssetPaths::Find(p + ".png");
+        if (!file)
+            return nullptr;
+        auto texture = Texture2D::LoadPNG(*file);
+        if (texture)
+            texture->SetName(p);
+        return FromTexture(texture);
+    });
+}
+
+std::shared_ptr<Sprite> Sprite::Load(const std::string& path) {
+    RegisterLoader();
     return Resources::Load<Sprite>(path);
 }
 

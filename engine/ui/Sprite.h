@@ -24,6 +24,8 @@ class Sprite {
                                                const Vec4& border = Vec4(0.0f));
     // A PNG asset by path without extension ("Sprites/coin"); none when it is missing.
     static std::shared_ptr<Sprite> Load(const std::string& path);
+    // Makes Resources::Load<Sprite>(path) find sprites too (scene files name them by path).
+    static void RegisterLoader();
     // The same picture with a nine-slice border (left, bottom, right, top, pixels).
     static std::shared_ptr<Sprite> Load(const std::string& path, const Vec4& border);
 

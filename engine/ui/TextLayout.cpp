@@ -152,77 +152,93 @@ int PixelSizeFor(float size, float pixelScale) {
     return int(std::lround(std::clamp(size * pixelScale, 1.0f, float(kMaxPixelSize))));
 }
 
-}  // namespace
+// What every step of the layout needs: the elements, the font and sprites, and the scale to pixels.
+struct LayoutInput {
+    const std::vector<TextElement>& elements;
+    Font& font;
+    const RichSpriteSheet* sprites;
+    float pixelScale;
 
-TextLayoutResult LayoutText(const std::vector<TextElement>& elements, Font& font,
-                            const RichSpriteSheet* sprites, const UIRect& box, const TextStyle& style,
-                            float pixelScale) {
-    pixelScale = pixelScale > 0.0f ? pixelScale : 1.0f;
-    const float boxWidth = box.Width();
-    auto advanceOf = [&](const TextElement& e) {
+    float AdvanceOf(const TextElement& e) const {
         if (e.kind == TextElement::Kind::Sprite) {
             float aspect = sprites ? sprites->Aspect(e.sprite) : 1.0f;
             return e.size * (aspect + 2.0f * kSpriteGap);
         }
         return font.Glyph(e.codepoint, PixelSizeFor(e.size, pixelScale)).advance / pixelScale;
-    };
+    }
+};
 
-    // 1. Break into lines.
+// Moves the words after the last space of a full line onto a new line (or breaks before the next
+// element when the line has no space to break at); returns the new line, x adjusted to it.
+Line WrapLine(Line& line, float& x, float nextSize) {
+    int cut = -1;
+    for (int k = int(line.items.size()) - 1; k > 0; --k) {
+        if (line.items[k].space && !line.items[k - 1].space) {
+            cut = k;
+            break;
+        }
+    }
+    Line next{{}, nextSize};
+    if (cut < 0) {
+        x = 0.0f;
+        return next;
+    }
+    size_t firstWord = size_t(cut);
+    while (firstWord < line.items.size() && line.items[firstWord].space)
+        ++firstWord;
+    float shift = firstWord < line.items.size() ? line.items[firstWord].x : 0.0f;
+    for (size_t k = firstWord; k < line.items.size(); ++k) {
+        Item moved = line.items[k];
+        moved.x -= shift;
+        next.items.push_back(moved);
+    }
+    line.items.resize(size_t(cut));
+    x -= shift;
+    return next;
+}
+
+// 1. Break into lines: explicit breaks, and word wrap at the box's width.
+std::vector<Line> BreakLines(const LayoutInput& in, const TextStyle& style, float boxWidth) {
     std::vector<Line> lines(1, Line{{}, style.fontSize});
     float x = 0.0f;
-    for (size_t i = 0; i < elements.size(); ++i) {
-        const TextElement& e = elements[i];
+    for (size_t i = 0; i < in.elements.size(); ++i) {
+        const TextElement& e = in.elements[i];
         if (e.kind == TextElement::Kind::LineBreak) {
             lines.push_back(Line{{}, e.size});
             x = 0.0f;
             continue;
         }
         bool space = e.kind == TextElement::Kind::Glyph && (e.codepoint == ' ' || e.codepoint == '\t');
-        float advance = advanceOf(e);
+        float advance = in.AdvanceOf(e);
         Line& line = lines.back();
         // Pair kerning between neighbouring characters of one size.
         if (!line.items.empty() && e.kind == TextElement::Kind::Glyph) {
-            const TextElement& before = elements[line.items.back().element];
+            const TextElement& before = in.elements[line.items.back().element];
             if (before.kind == TextElement::Kind::Glyph && before.size == e.size) {
-                x += font.Kerning(before.codepoint, e.codepoint, PixelSizeFor(e.size, pixelScale)) /
-                     pixelScale;
+                x += in.font.Kerning(before.codepoint, e.codepoint, PixelSizeFor(e.size, in.pixelScale)) /
+                     in.pixelScale;
             }
         }
         if (style.wrap && boxWidth > 0.0f && !space && !line.items.empty() &&
             x + advance > boxWidth + 1e-3f) {
-            // Back to the last space with something before it; else break before this element.
-            int cut = -1;
-            for (int k = int(line.items.size()) - 1; k > 0; --k) {
-                if (line.items[k].space && !line.items[k - 1].space) {
-                    cut = k;
-                    break;
-                }
-            }
-            Line next{{}, e.size};
-            if (cut >= 0) {
-                size_t firstWord = size_t(cut);
-                while (firstWord < line.items.size() && line.items[firstWord].space)
-                    ++firstWord;
-                float shift = firstWord < line.items.size() ? line.items[firstWord].x : 0.0f;
-                for (size_t k = firstWord; k < line.items.size(); ++k) {
-                    Item moved = line.items[k];
-                    moved.x -= shift;
-                    next.items.push_back(moved);
-                }
-                line.items.resize(size_t(cut));
-                x -= shift;
-            } else {
-                x = 0.0f;
-            }
-            lines.push_back(next);
+            Line next = WrapLine(line, x, e.size);
+            lines.push_back(std::move(next));
         }
         lines.back().items.push_back(Item{i, x, advance, space});
         x += advance;
     }
+    return lines;
+}
 
-    // 2. Vertical metrics of each line and the block's size.
-    TextLayoutResult result;
-    float blockWidth = 0.0f;
+// 2. Vertical metrics of each line (baselines from the block's top at 0) and the block's size.
+struct BlockSize {
+    float width = 0.0f;
+    float height = 0.0f;
+};
+
+BlockSize MeasureLines(const LayoutInput& in, const std::vector<Line>& lines, const TextStyle& style,
+                       TextLayoutResult& result) {
+    BlockSize block;
     float baseline = 0.0f;
     float previousDescent = 0.0f;
     for (size_t li = 0; li < lines.size(); ++li) {
@@ -234,13 +250,13 @@ TextLayoutResult LayoutText(const std::vector<TextElement>& elements, Font& font
             gap = std::max(gap, g);
         };
         if (line.items.empty()) {
-            FontMetrics m = font.Metrics(line.breakSize);
+            FontMetrics m = in.font.Metrics(line.breakSize);
             include(m.ascender, m.descender, m.lineHeight - m.ascender - m.descender);
         }
         float width = 0.0f;
         for (const Item& item : line.items) {
-            const TextElement& e = elements[item.element];
-            FontMetrics m = font.Metrics(e.size);
+            const TextElement& e = in.elements[item.element];
+            FontMetrics m = in.font.Metrics(e.size);
             if (e.kind == TextElement::Kind::Sprite) {
                 include(e.size * kSpriteAscent, e.size * kSpriteDescent,
                         m.lineHeight - m.ascender - m.descender);
@@ -257,29 +273,44 @@ TextLayoutResult LayoutText(const std::vector<TextElement>& elements, Font& font
         }
         previousDescent = descent;
         result.lines.push_back(TextLine{baseline, 0.0f, width, ascent, descent});
-        blockWidth = std::max(blockWidth, width);
+        block.width = std::max(block.width, width);
     }
-    float blockHeight = result.lines.empty() ? 0.0f : -(baseline - previousDescent);
+    block.height = result.lines.empty() ? 0.0f : -(baseline - previousDescent);
+    return block;
+}
 
-    // 3. Alignment of the block in the box, then of each line.
-    int column = int(style.alignment) % 3;
+// 3. Alignment of the block in the box, then of each line: the block's top, and each line's left.
+struct Alignment {
+    float top = 0.0f;
+    int column = 0;
+    const UIRect* box = nullptr;
+
+    float LineLeft(float width) const {
+        return column == 0 ? box->min.x : column == 1 ? box->Center().x - width * 0.5f : box->max.x - width;
+    }
+};
+
+Alignment AlignBlock(const UIRect& box, const TextStyle& style, const BlockSize& block,
+                     TextLayoutResult& result) {
+    Alignment a;
+    a.box = &box;
+    a.column = int(style.alignment) % 3;
     int row = int(style.alignment) / 3;
-    float top = row == 0   ? box.max.y
-                : row == 1 ? box.Center().y + blockHeight * 0.5f
-                           : box.min.y + blockHeight;
-    auto lineLeft = [&](float width) {
-        return column == 0 ? box.min.x : column == 1 ? box.Center().x - width * 0.5f : box.max.x - width;
-    };
-    result.bounds.min = Vec2(lineLeft(blockWidth), top - blockHeight);
-    result.bounds.max = Vec2(result.bounds.min.x + blockWidth, top);
+    a.top = row == 0 ? box.max.y : row == 1 ? box.Center().y + block.height * 0.5f : box.min.y + block.height;
+    result.bounds.min = Vec2(a.LineLeft(block.width), a.top - block.height);
+    result.bounds.max = Vec2(result.bounds.min.x + block.width, a.top);
+    return a;
+}
 
-    // 4. Place the visible glyphs and sprites.
+// 4. Place the visible glyphs and sprites.
+void PlaceGlyphs(const LayoutInput& in, const std::vector<Line>& lines, const Alignment& align,
+                 TextLayoutResult& result) {
     for (size_t li = 0; li < lines.size(); ++li) {
         TextLine& info = result.lines[li];
-        info.left = lineLeft(info.width);
-        info.baseline += top;
+        info.left = align.LineLeft(info.width);
+        info.baseline += align.top;
         for (const Item& item : lines[li].items) {
-            const TextElement& e = elements[item.element];
+            const TextElement& e = in.elements[item.element];
             PlacedGlyph placed;
             placed.kind = e.kind;
             placed.codepoint = e.codepoint;
@@ -289,22 +320,35 @@ TextLayoutResult LayoutText(const std::vector<TextElement>& elements, Font& font
             float penX = info.left + item.x;
             if (e.kind == TextElement::Kind::Sprite) {
                 float height = e.size;
-                float width = height * (sprites ? sprites->Aspect(e.sprite) : 1.0f);
+                float width = height * (in.sprites ? in.sprites->Aspect(e.sprite) : 1.0f);
                 placed.rect.min = Vec2(penX + e.size * kSpriteGap, info.baseline - e.size * kSpriteDescent);
                 placed.rect.max = placed.rect.min + Vec2(width, height);
             } else {
-                placed.pixelSize = PixelSizeFor(e.size, pixelScale);
-                const FontGlyph& g = font.Glyph(e.codepoint, placed.pixelSize);
+                placed.pixelSize = PixelSizeFor(e.size, in.pixelScale);
+                const FontGlyph& g = in.font.Glyph(e.codepoint, placed.pixelSize);
                 if (g.width == 0 || g.height == 0)
                     continue;
-                float left = penX + float(g.left) / pixelScale;
-                float glyphTop = info.baseline + float(g.top) / pixelScale;
-                placed.rect.min = Vec2(left, glyphTop - float(g.height) / pixelScale);
-                placed.rect.max = Vec2(left + float(g.width) / pixelScale, glyphTop);
+                float left = penX + float(g.left) / in.pixelScale;
+                float glyphTop = info.baseline + float(g.top) / in.pixelScale;
+                placed.rect.min = Vec2(left, glyphTop - float(g.height) / in.pixelScale);
+                placed.rect.max = Vec2(left + float(g.width) / in.pixelScale, glyphTop);
             }
             result.glyphs.push_back(placed);
         }
     }
+}
+
+}  // namespace
+
+TextLayoutResult LayoutText(const std::vector<TextElement>& elements, Font& font,
+                            const RichSpriteSheet* sprites, const UIRect& box, const TextStyle& style,
+                            float pixelScale) {
+    const LayoutInput in{elements, font, sprites, pixelScale > 0.0f ? pixelScale : 1.0f};
+    TextLayoutResult result;
+    const std::vector<Line> lines = BreakLines(in, style, box.Width());
+    const BlockSize block = MeasureLines(in, lines, style, result);
+    const Alignment align = AlignBlock(box, style, block, result);
+    PlaceGlyphs(in, lines, align, result);
     return result;
 }
 

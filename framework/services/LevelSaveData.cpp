@@ -1,21 +1,22 @@
 #include "framework/services/LevelSaveData.h"
 
+#include "framework/services/SaveDataFields.h"
+
 namespace KR {
 
+void LevelSaveData::Fields(engine::FieldList<LevelSaveData>& f) {
+    f.Add("i", &LevelSaveData::i)
+        .Add("f", &LevelSaveData::f)
+        .Add("t", &LevelSaveData::t)
+        .Add("st", &LevelSaveData::st);
+}
+
 void to_json(KRSaver::Json& json, const LevelSaveData& data) {
-    json = KRSaver::Json::object();
-    json["i"] = data.i;
-    json["f"] = data.f;
-    json["t"] = data.t;
-    json["st"] = data.st;
+    WriteRecordFields(json, data);
 }
 
 void from_json(const KRSaver::Json& json, LevelSaveData& data) {
-    RequireJsonObject(json, "LevelSaveData");
-    ReadJsonMember(json, "i", data.i);
-    ReadJsonMember(json, "f", data.f);
-    ReadJsonMember(json, "t", data.t);
-    ReadJsonMember(json, "st", data.st);
+    ReadRecordFields(json, data, "LevelSaveData");
 }
 
 }  // namespace KR

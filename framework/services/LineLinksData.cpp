@@ -1,5 +1,7 @@
 #include "framework/services/LineLinksData.h"
 
+#include "framework/services/SaveDataFields.h"
+
 namespace KR {
 
 void LineLinksData::ResetMe() {
@@ -10,20 +12,19 @@ void LineLinksData::ResetMe() {
     IsDirty = false;
 }
 
+void LineLinksData::Fields(engine::FieldList<LineLinksData>& f) {
+    f.Add("m_saveLvl", &LineLinksData::m_saveLvl)
+        .Add("m_percentage", &LineLinksData::m_percentage)
+        .Add("m_timer", &LineLinksData::m_timer)
+        .Add("m_cancelCount", &LineLinksData::m_cancelCount);
+}
+
 void to_json(KRSaver::Json& json, const LineLinksData& data) {
-    json = KRSaver::Json::object();
-    json["m_saveLvl"] = data.m_saveLvl;
-    json["m_percentage"] = data.m_percentage;
-    json["m_timer"] = data.m_timer;
-    json["m_cancelCount"] = data.m_cancelCount;
+    WriteRecordFields(json, data);
 }
 
 void from_json(const KRSaver::Json& json, LineLinksData& data) {
-    RequireJsonObject(json, "LineLinksData");
-    ReadJsonMember(json, "m_saveLvl", data.m_saveLvl);
-    ReadJsonMember(json, "m_percentage", data.m_percentage);
-    ReadJsonMember(json, "m_timer", data.m_timer);
-    ReadJsonMember(json, "m_cancelCount", data.m_cancelCount);
+    ReadRecordFields(json, data, "LineLinksData");
 }
 
 }  // namespace KR

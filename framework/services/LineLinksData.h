@@ -5,6 +5,11 @@
 
 #include "framework/services/KRSaver.h"
 
+namespace engine {
+template <class S>
+class FieldList;
+}  // namespace engine
+
 namespace KR {
 
 // The line-links save record. The game carries these values as they are; nothing here changes them.
@@ -14,6 +19,9 @@ class LineLinksData {
 
     // Set when a fresh record replaces a missing one, so the next storage save writes it.
     static inline bool IsDirty = false;
+
+    // Its stored members, in their stored order.
+    static void Fields(engine::FieldList<LineLinksData>& f);
 
     std::int32_t m_saveLvl = -1;
     std::int32_t m_percentage = 0;

@@ -1,5 +1,7 @@
 #include "framework/services/SaveData.h"
 
+#include "framework/services/SaveDataFields.h"
+
 namespace KR {
 
 void SaveData::ResetMe() {
@@ -12,14 +14,16 @@ int SaveData::LevelCompare(const LevelSaveData& l1, const LevelSaveData& l2) {
     return (l1.i > l2.i) - (l1.i < l2.i);
 }
 
+void SaveData::Fields(engine::FieldList<SaveData>& f) {
+    f.Add("m_lastLevelPlayed", &SaveData::m_lastLevelPlayed);
+}
+
 void to_json(KRSaver::Json& json, const SaveData& data) {
-    json = KRSaver::Json::object();
-    json["m_lastLevelPlayed"] = data.m_lastLevelPlayed;
+    WriteRecordFields(json, data);
 }
 
 void from_json(const KRSaver::Json& json, SaveData& data) {
-    RequireJsonObject(json, "SaveData");
-    ReadJsonMember(json, "m_lastLevelPlayed", data.m_lastLevelPlayed);
+    ReadRecordFields(json, data, "SaveData");
 }
 
 }  // namespace KR

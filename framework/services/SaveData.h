@@ -4,6 +4,11 @@
 #include <string_view>
 
 #include "framework/services/KRSaver.h"
+
+namespace engine {
+template <class S>
+class FieldList;
+}  // namespace engine
 #include "framework/services/LevelSaveData.h"
 
 namespace KR {
@@ -15,6 +20,9 @@ class SaveData {
 
     // Set when a fresh record replaces a missing one, so the next storage save writes it.
     static inline bool IsDirty = false;
+
+    // Its stored members, in their stored order.
+    static void Fields(engine::FieldList<SaveData>& f);
 
     std::int32_t m_lastLevelPlayed = 0;
 

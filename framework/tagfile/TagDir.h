@@ -13,6 +13,9 @@ namespace KR {
 
 class TagText;
 
+// The most memory the tree of one parse may take; a text that needs more fails at that line.
+constexpr size_t kMaxTagTreeBytes = size_t{64} << 20;
+
 // A named block of a tag file with an optional attribute. It owns its children: every child is in
 // Nodes() (file order) and in exactly one of Lines() and Dirs().
 class TagDir : public TagNode {

@@ -8,9 +8,11 @@
 namespace KR {
 
 // Reads directories from the front of the text. Nesting is kept on an explicit stack instead of the
-// call stack, so a deeply nested file cannot overflow it. A sub-directory joins its parent only once
-// it has parsed; on a failure the open sub-directories are dropped and the outer directory keeps what
-// it had.
+// call stack, so a deeply nested file cannot overflow it. What the tree takes in memory is counted as
+// it grows: a text that would need more than kMaxTagTreeBytes fails (a few bytes of text per
+// directory would otherwise cost a hundred times as much in memory). A sub-directory joins its parent only
+// once it has parsed; on a failure the open sub-directories are dropped and the outer directory keeps what it
+// had.
 class TagDirParser {
   public:
     TagDirParser(TagText& text, std::string* error) : m_text(text), m_error(error) {}
@@ -79,6 +81,8 @@ class TagDirParser {
         if (braceFollows && IsValidTagName(m_tokens[0])) {
             // The header line is read again by the sub-directory itself.
             m_text.PutBack(lineStart);
+            if (!Spend(lineStart, kDirCost + m_tokens[0].size()))
+                return false;
             auto child = std::make_unique<TagDir>();
             child->SetParent(&dir);
             TagDir* opened = child.get();
@@ -87,6 +91,8 @@ class TagDirParser {
             m_open.push_back({std::move(child), opened});
             return true;
         }
+        if (!Spend(lineStart, LineCost(m_tokens)))
+            return false;
         auto tagLine = std::make_unique<TagLine>(std::move(m_tokens[0]));
         tagLine->SetParent(&dir);
         tagLine->m_tags.assign(std::make_move_iterator(m_tokens.begin() + 1),
@@ -102,6 +108,23 @@ class TagDirParser {
             m_open.back().dir->AppendDir(std::move(closed.owned));
     }
 
+    // A node's object, its text and its places in the parent's lists, with the allocator's overhead.
+    static constexpr size_t kAllocation = 16;
+    static constexpr size_t kDirCost = sizeof(TagDir) + 2 * sizeof(void*) + kAllocation;
+    static size_t LineCost(const std::vector<std::string>& tokens) {
+        size_t cost = sizeof(TagLine) + 2 * sizeof(void*) + kAllocation;
+        for (const std::string& token : tokens)
+            cost += sizeof(std::string) + (token.size() > 15 ? token.size() + 1 + kAllocation : 0);
+        return cost;
+    }
+
+    bool Spend(size_t position, size_t bytes) {
+        m_spent += bytes;
+        if (m_spent <= kMaxTagTreeBytes)
+            return true;
+        return Fail(position, fmt::format("the tree would take more than {} MiB", kMaxTagTreeBytes >> 20));
+    }
+
     bool Fail(size_t position, std::string_view reason) {
         if (m_error != nullptr)
             *m_error = fmt::format("{} (line {})", reason, m_text.LineNumberAt(position));
@@ -112,6 +135,7 @@ class TagDirParser {
     std::string* m_error;
     std::vector<OpenDir> m_open;
     std::vector<std::string> m_tokens;
+    size_t m_spent = 0;
 };
 
 bool TagDir::ParseRecursive(TagText& text, std::string* error) {

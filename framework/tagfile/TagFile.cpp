@@ -20,6 +20,11 @@ std::optional<std::string> ReadBytes(const std::filesystem::path& path) {
     std::error_code ec;
     if (!std::filesystem::is_regular_file(path, ec))
         return std::nullopt;
+    if (std::filesystem::file_size(path, ec) > kMaxTagFileBytes || ec) {
+        engine::Log::Warning(
+            fmt::format("TagFile: \"{}\" is larger than {} MiB", path.string(), kMaxTagFileBytes >> 20));
+        return std::nullopt;
+    }
     std::ifstream in(path, std::ios::binary);
     if (!in)
         return std::nullopt;
@@ -41,6 +46,11 @@ TagFile::TagFile() : m_root(std::make_unique<TagDir>("TagFile")) {}
 int TagFile::Parse(std::string text, std::string_view source) {
     m_root->Clear();
     m_root->SetParent(nullptr);
+    if (text.size() > kMaxTagFileBytes) {
+        engine::Log::Warning(
+            fmt::format("TagFile: {} is not read: larger than {} MiB", source, kMaxTagFileBytes >> 20));
+        return 1;
+    }
     TagText remaining(std::move(text));
     std::string error;
     if (m_root->ParseRecursive(remaining, &error))

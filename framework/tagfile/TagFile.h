@@ -10,6 +10,12 @@
 
 namespace KR {
 
+// What one tag file may cost: its text (here), and the tree it parses into (kMaxTagTreeBytes). A
+// larger text is refused unread; a text whose tree would pass the budget fails to load at the line
+// that passed it (keeping what was read before, as every failed parse does). The game's own files
+// take a few kilobytes.
+constexpr size_t kMaxTagFileBytes = size_t{64} << 20;
+
 // A tagged text file: the root directory takes the name and attribute of the file's first header
 // and holds the entries of its outermost block. Loaders return 0 when the text parsed and 1 when it
 // did not; a failed parse keeps what was read before the failure. bOkToFail and bAbsolute are

@@ -9,10 +9,38 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Mesh.h"
 #include "engine/ui/EventSystem.h"
+#include "game/level/LoadLevel.h"
 
 namespace Potwise {
 
 using engine::Vec3;
+
+const char* StateName(LevelManager::STATE state) {
+    switch (state) {
+        case LevelManager::STATE::FIX:
+            return "FIX";
+        case LevelManager::STATE::FIRE:
+            return "FIRE";
+        case LevelManager::STATE::SPRAY:
+            return "SPRAY";
+        case LevelManager::STATE::INVALID:
+            break;
+    }
+    return "INVALID";
+}
+
+void LevelManager::Awake() {
+    I = this;
+}
+
+void LevelManager::OnDestroy() {
+    if (I == this)
+        I = nullptr;
+}
+
+void LevelManager::ReloadScene() {
+    LoadLevel::Load(_specialLevelID);
+}
 
 Vec3 LevelManager::GetWorldPositionOnPlane(const Vec3& screenPosition, float z) {
     engine::Camera* camera = engine::Camera::Main();

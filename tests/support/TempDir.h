@@ -3,17 +3,21 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <stdexcept>
 #include <string>
 
 namespace testsupport {
 
-// A fresh folder under the system's temporary directory, removed with everything in it.
+// A fresh private folder under the system's temporary directory, removed with everything in it.
+// When no folder can be made the constructor throws, so the test that asked for it fails.
 class TempDir {
   public:
     TempDir() {
         std::string pattern = (std::filesystem::temp_directory_path() / "potwise-test-XXXXXX").string();
         char* made = mkdtemp(pattern.data());
-        m_path = made ? std::filesystem::path(made) : std::filesystem::temp_directory_path();
+        if (!made)
+            throw std::runtime_error("cannot make a temporary folder from " + pattern);
+        m_path = std::filesystem::path(made);
     }
     ~TempDir() {
         std::error_code ec;

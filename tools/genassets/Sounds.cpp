@@ -131,6 +131,42 @@ Buffer LogoJingle() {
     return Finish(b, 0.5f, 0.75f);
 }
 
+// The coin counter counting up: a tiny bright tick under the arriving coins' "ting", rattling like
+// a till as it repeats.
+Buffer CoinCount() {
+    Rng rng(41);
+    Buffer b = Silence(0.12f);
+    AddBell(b, 0, Note(G6), 0.7f, 0.07f);
+    AddNoiseBurst(b, 0, 0.0004f, 0.004f, 3000, 11000, 0.18f, rng);
+    return Finish(b, 0.03f, 0.45f);
+}
+
+// A special level bought: a coin drop into the till, then a rising "ka-ching" to a bright chord.
+Buffer Buy() {
+    Rng rng(43);
+    Buffer b = Silence(0.9f);
+    AddNoiseBurst(b, 0, 0.001f, 0.02f, 2000, 9000, 0.25f, rng);
+    AddBell(b, 0.0f, Note(C6), 0.5f, 0.3f);
+    AddBell(b, 0.07f, Note(G6), 0.6f, 0.45f);
+    for (int n : {C6 + 12, E6 + 12})
+        AddBell(b, 0.14f, Note(n), 0.35f, 0.6f);
+    AddMallet(b, 0.14f, Note(C5), 0.35f, 0.5f);
+    Room(b, 0.2f, 0.7f);
+    return Finish(b, 0.2f, 0.75f);
+}
+
+// Not enough coins: two short, dull knocks going down, like trying a locked door.
+Buffer Locked() {
+    Rng rng(47);
+    Buffer b = Silence(0.38f);
+    AddTone(b, 0, 220, 0.002f, {{1, 1, 0.05f}, {2.7f, 0.3f, 0.02f}}, 0.9f, 0.85f, 0.05f);
+    AddNoiseBurst(b, 0, 0.0005f, 0.01f, 300, 2500, 0.3f, rng);
+    AddTone(b, 0.11f, 165, 0.002f, {{1, 1, 0.07f}, {2.7f, 0.3f, 0.025f}}, 0.9f, 0.85f, 0.07f);
+    AddNoiseBurst(b, 0.11f, 0.0005f, 0.012f, 300, 2500, 0.3f, rng);
+    LowPass(b, 3000);
+    return Finish(b, 0.08f, 0.6f);
+}
+
 // Periodic white noise of the given length (a loop's raw material).
 Buffer Noise(size_t n, Rng& rng) {
     Buffer b(n);
@@ -181,6 +217,20 @@ Buffer KilnFireLoop() {
     return b;
 }
 
+// The finished pot revealed: a soft shimmer of rising bells over an airy swell, as the band of
+// light sweeps up the glaze in about 0.9 s.
+Buffer Reveal() {
+    Rng rng(83);
+    Buffer b = Silence(1.6f);
+    AddNoiseBurst(b, 0, 0.45f, 0.35f, 2500, 9000, 0.08f, rng);
+    const int notes[] = {C5, E5, G5, C6, E6, G6};
+    for (int i = 0; i < 6; ++i)
+        AddBell(b, 0.13f * float(i), Note(notes[i]), 0.32f + 0.04f * float(i), 0.7f);
+    AddTone(b, 0.0f, Note(C4), 0.25f, {{1, 1, 0.5f}, {2, 0.35f, 0.35f}, {3, 0.12f, 0.25f}}, 0.35f);
+    Room(b, 0.22f, 0.7f);
+    return Finish(b, 0.2f, 0.6f);
+}
+
 // The spray can: an airy hiss with a faint flutter.
 Buffer SprayLoop() {
     Rng rng(71);
@@ -212,6 +262,11 @@ void GenerateSounds(Output& out) {
     out.Wav("Sounds/logo_jingle.wav", LogoJingle(), kRate);
     out.Wav("Sounds/kiln_fire_loop.wav", KilnFireLoop(), kRate);
     out.Wav("Sounds/spray_loop.wav", SprayLoop(), kRate);
+    // The screens: the coin counter, buying a special level, and not having the coins for it.
+    out.Wav("Sounds/coin_count.wav", CoinCount(), kRate);
+    out.Wav("Sounds/buy.wav", Buy(), kRate);
+    out.Wav("Sounds/locked.wav", Locked(), kRate);
+    out.Wav("Sounds/reveal.wav", Reveal(), kRate);
 }
 
 }  // namespace genassets

@@ -8,6 +8,7 @@
 #include <fmt/format.h>
 #include <glm/geometric.hpp>
 
+#include "engine/core/ComponentRegistry.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Resources.h"
@@ -50,10 +51,20 @@ class Checker {
 
     void Problem(const std::string& what) { m_problems.push_back(m_name + ": " + what); }
 
+    // The authored fields of a component of that kind: kept as data when no code registered the kind,
+    // or, for a registered kind, what its field list read (written back as JSON).
     const nlohmann::json* Component(GameObject* o, const std::string& type) {
         for (auto* data : o->GetComponents<engine::AuthoredData>()) {
             if (data->m_type == type)
                 return &data->m_fields;
+        }
+        for (const auto& c : o->Components()) {
+            if (c->IsDestroyed() || engine::ComponentRegistry::TypeOf(*c) != type)
+                continue;
+            nlohmann::json& fields = m_registered[c.get()];
+            if (fields.is_null())
+                fields = nlohmann::json::parse(engine::ComponentRegistry::WriteFields(*c).dump());
+            return &fields;
         }
         return nullptr;
     }
@@ -270,6 +281,7 @@ class Checker {
   private:
     std::string m_name;
     std::vector<std::string>& m_problems;
+    std::map<const engine::Component*, nlohmann::json> m_registered;
 };
 
 }  // namespace

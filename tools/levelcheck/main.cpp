@@ -7,6 +7,7 @@
 #include <CLI/CLI.hpp>
 
 #include "engine/core/Log.h"
+#include "game/GameKinds.h"
 #include "tools/levelcheck/LevelCheck.h"
 
 int main(int argc, char** argv) {
@@ -15,6 +16,7 @@ int main(int argc, char** argv) {
     cli.add_option("DIR", dir, "Folder of .gltf level templates")->required()->check(CLI::ExistingDirectory);
     CLI11_PARSE(cli, argc, argv);
     engine::Log::SetEchoToStderr(false);
+    Potwise::RegisterGameKinds();
 
     std::vector<std::filesystem::path> files;
     for (const auto& entry : std::filesystem::directory_iterator(dir)) {

@@ -2,6 +2,9 @@
 //   potwise-save encrypt --password P [--iv HEX16]   plain text on stdin -> stored text on stdout
 //   potwise-save decrypt --password P                stored text on stdin -> plain text on stdout
 // One trailing newline of the input is dropped; decrypt exits 1 when the text can't be decrypted.
+// Standard output carries only the result; every reason goes to standard error.
+
+#include <unistd.h>
 
 #include <cstdio>
 #include <iostream>
@@ -76,9 +79,36 @@ int RunEncrypt(const std::string& password, const std::string& ivHex) {
     }
 }
 
+// The save store writes why a text cannot be decrypted to the process's standard output; here that
+// stream carries the plain text, so the call runs with standard output pointed at standard error.
+bool DecryptReasonsToStderr(const std::string& cipher, const std::string& password, std::string& plain) {
+    std::cout.flush();
+    std::fflush(stdout);
+    const int saved = dup(STDOUT_FILENO);
+    if (saved < 0 || dup2(STDERR_FILENO, STDOUT_FILENO) < 0) {
+        if (saved >= 0)
+            close(saved);
+        return KR::KRSaver::TryDecrypt(cipher, password, plain);
+    }
+    const bool ok = KR::KRSaver::TryDecrypt(cipher, password, plain);
+    std::fflush(stdout);
+    dup2(saved, STDOUT_FILENO);
+    close(saved);
+    return ok;
+}
+
 int RunDecrypt(const std::string& password) {
+    const std::string cipher = ReadInput();
+    if (cipher.empty()) {
+        std::cerr << "potwise-save: nothing to decrypt on standard input\n";
+        return 1;
+    }
+    if (password.empty()) {
+        std::cerr << "potwise-save: --password is empty\n";
+        return 1;
+    }
     std::string plain;
-    if (!KR::KRSaver::TryDecrypt(ReadInput(), password, plain)) {
+    if (!DecryptReasonsToStderr(cipher, password, plain)) {
         return 1;
     }
     std::cout << plain << '\n';

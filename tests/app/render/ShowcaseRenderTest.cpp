@@ -15,12 +15,13 @@ float Luma(const engine::Color32& c) {
     return 0.3f * c.r + 0.59f * c.g + 0.11f * c.b;
 }
 
-std::shared_ptr<engine::Texture2D> RenderShowcase(const testsupport::TempDir& dir, const std::string& input) {
-    const auto png = dir.Path() / "showcase.png";
-    std::string command = std::string(POTWISE_BIN_DIR) +
-                          "/potwise --headless --scene EngineShowcase --frames 64 --data-dir " +
-                          (dir.Path() / "data").string() + " --screenshot-at 62:" + png.string() +
-                          " --dump-state " + (dir.Path() / "state.json").string();
+std::shared_ptr<engine::Texture2D> RenderShowcase(const testsupport::TempDir& dir, const std::string& input,
+                                                  int seed = 1, const std::string& name = "showcase") {
+    const auto png = dir.Path() / (name + ".png");
+    std::string command =
+        std::string(POTWISE_BIN_DIR) + "/potwise --headless --scene EngineShowcase --seed " +
+        std::to_string(seed) + " --frames 64 --data-dir " + (dir.Path() / "data").string() +
+        " --screenshot-at 62:" + png.string() + " --dump-state " + (dir.Path() / "state.json").string();
     if (!input.empty())
         command += " --input " + input;
     command += " > /dev/null 2>&1";
@@ -69,6 +70,24 @@ TEST(ShowcaseRender, LitPotTextAndProgressFillShowWhereTheyShould) {
         orange += (c.r > 200 && c.g > 100 && c.g < 215 && c.b < 120) ? 1 : 0;
     }
     EXPECT_NEAR(static_cast<float>(orange) / width, 0.65f, 0.04f);
+}
+
+// The seed drives the sparkles: the same seed draws the same picture, another seed another one.
+TEST(ShowcaseRender, TheSeedDrivesWhatIsDrawn) {
+    testsupport::TempDir dir;
+    auto a = RenderShowcase(dir, "", 11, "a");
+    auto b = RenderShowcase(dir, "", 11, "b");
+    auto c = RenderShowcase(dir, "", 12, "c");
+    ASSERT_TRUE(a && b && c);
+    int sameDiffers = 0, otherDiffers = 0;
+    for (int y = 0; y < a->Height(); ++y) {
+        for (int x = 0; x < a->Width(); ++x) {
+            sameDiffers += a->GetPixel(x, y) == b->GetPixel(x, y) ? 0 : 1;
+            otherDiffers += a->GetPixel(x, y) == c->GetPixel(x, y) ? 0 : 1;
+        }
+    }
+    EXPECT_EQ(sameDiffers, 0);
+    EXPECT_GT(otherDiffers, 200) << "the sparkles should fall elsewhere with another seed";
 }
 
 TEST(ShowcaseRender, TheButtonAnswersTaps) {

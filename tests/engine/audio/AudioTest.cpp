@@ -21,6 +21,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Resources.h"
 #include "tests/engine/core/CoreFixture.h"
+#include "tests/support/TempDir.h"
 
 using namespace engine;
 
@@ -70,8 +71,7 @@ class Audio : public enginetest::CoreTest {
         AudioDevice::SetDeviceName("");
         AudioDevice::SetPaused(false);
         AudioClip::ClearCache();
-        m_dir = std::filesystem::temp_directory_path() /
-                ("potwise-audio-" + std::to_string(std::random_device{}()));
+        m_dir = m_tmp.Path();
         std::filesystem::create_directories(m_dir / "Sounds");
         m_roots = AssetPaths::Roots();
         AssetPaths::AddRootFront(m_dir);
@@ -80,7 +80,6 @@ class Audio : public enginetest::CoreTest {
         CoreTest::TearDown();
         AudioDevice::Close();
         AssetPaths::SetRoots(m_roots);
-        std::filesystem::remove_all(m_dir);
     }
     AudioSource* MakeSource(std::shared_ptr<AudioClip> clip) {
         AudioSource* s = GameObject::Create("speaker")->AddComponent<AudioSource>();
@@ -92,6 +91,7 @@ class Audio : public enginetest::CoreTest {
         return AudioClip::FromSamples("tone", 1, 22050, Tone(int(seconds * 22050), 1));
     }
 
+    testsupport::TempDir m_tmp;
     std::filesystem::path m_dir;
     std::vector<std::filesystem::path> m_roots;
 };

@@ -77,22 +77,19 @@ TEST_F(Routines, WaitsResumeAtTheirPointOfTheFrame) {
 
 TEST_F(Routines, SecondsAreScaledAndTimeScaleZeroHolds) {
     Runner* r = MakeRunner();
+    auto resumed = [r] {
+        return std::any_of(r->journal.begin(), r->journal.end(),
+                           [](const std::string& e) { return e.rfind("seconds", 0) == 0; });
+    };
     Time::SetTimeScale(0.0f);
     r->StartCoroutine(r->Seconds(0.25f));
     Frames(100);
-    EXPECT_FALSE(Has(r->journal, "seconds@100")) << "no scaled time passed";
-    bool resumed = false;
-    for (const auto& e : r->journal)
-        resumed = resumed || e.rfind("seconds", 0) == 0;
-    EXPECT_FALSE(resumed);
+    EXPECT_FALSE(resumed()) << "no scaled time passed";
     Time::SetTimeScale(1.0f);
     Frames(14);
-    EXPECT_FALSE(Has(r->journal, "seconds@114"));
+    EXPECT_FALSE(resumed()) << "0.25 s at 1/60 s per frame is 15 frames, not fewer";
     Frames(2);
-    resumed = false;
-    for (const auto& e : r->journal)
-        resumed = resumed || e.rfind("seconds", 0) == 0;
-    EXPECT_TRUE(resumed) << "0.25 s at 1/60 s per frame is 15 frames";
+    EXPECT_TRUE(resumed()) << "0.25 s at 1/60 s per frame is 15 frames";
 }
 
 TEST_F(Routines, NestedRoutinesAndWaitingForAnother) {

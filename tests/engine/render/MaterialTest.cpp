@@ -17,6 +17,7 @@
 #include "engine/render/RenderAssets.h"
 #include "engine/render/Shader.h"
 #include "engine/render/Texture.h"
+#include "tests/support/TempDir.h"
 
 using namespace engine;
 
@@ -142,7 +143,8 @@ TEST_F(MaterialState, TexturePixelsAndPngDecoding) {
 
 TEST_F(MaterialState, MaterialAssetsLoadFromTheAssetRoots) {
     namespace fs = std::filesystem;
-    const fs::path root = fs::temp_directory_path() / ("potwise-materials-" + std::to_string(::getpid()));
+    testsupport::TempDir tmp;
+    const fs::path root = tmp.Path();
     fs::create_directories(root / "Textures");
     const std::vector<uint8_t> red = {255, 0, 0, 255};
     ASSERT_TRUE(ImageFile::WritePNG(root / "Textures" / "dot.png", red.data(), 1, 1, 4));
@@ -171,5 +173,4 @@ TEST_F(MaterialState, MaterialAssetsLoadFromTheAssetRoots) {
     EXPECT_EQ(RenderAssets::LoadMaterial("Broken"), nullptr);
     EXPECT_EQ(RenderAssets::LoadMaterial("Missing"), nullptr);
     EXPECT_TRUE(log.Contains("Material Broken refused"));
-    fs::remove_all(root);
 }

@@ -106,16 +106,29 @@ TEST_F(GLTest, PlayStopAndClearReachTheChildren) {
     EXPECT_FALSE(child->IsEmitting());
 }
 
-TEST_F(GLTest, SameSeedSameParticles) {
-    auto positions = [] {
-        Engine::Reset(1);
-        ParticleSystem* p = MakeBurst();
-        p->Play();
+// Each system draws from a seed of its own, taken from the run's seed: the same run seed repeats the
+// effect exactly, another run seed changes it, and two systems of one run differ.
+TEST_F(GLTest, ParticleSeedsFollowTheRunSeed) {
+    auto positions = [](uint32_t runSeed, int systems) {
+        Engine::Reset(runSeed);
+        std::vector<ParticleSystem*> made;
+        for (int i = 0; i < systems; ++i) {
+            made.push_back(MakeBurst());
+            made.back()->Play();
+        }
         RunFor(0.1f);
-        std::vector<Vec3> out;
-        for (const auto& q : p->Particles())
-            out.push_back(q.position);
+        std::vector<std::vector<Vec3>> out;
+        for (ParticleSystem* p : made) {
+            out.emplace_back();
+            for (const auto& q : p->Particles())
+                out.back().push_back(q.position);
+        }
         return out;
     };
-    EXPECT_EQ(positions(), positions());
+    const auto first = positions(1, 2);
+    ASSERT_EQ(first.size(), 2u);
+    ASSERT_EQ(first[0].size(), 30u) << "the burst is alive";
+    EXPECT_EQ(first, positions(1, 2)) << "the same run seed repeats";
+    EXPECT_NE(first[0], positions(2, 1)[0]) << "another run seed changes the effect";
+    EXPECT_NE(first[0], first[1]) << "two systems of one run do not draw the same sequence";
 }

@@ -91,6 +91,19 @@ TEST_F(GLTest, OpenGlEsContextDrawsTheSamePicture) {
     rendertest::SaveForInspection("portability_es", es, kWidth, kHeight);
 
     ASSERT_EQ(es.size(), desktop.size());
+    // The picture is not empty: the green render-texture quad sits near the bottom-left corner and
+    // the lit ball, the box and the puff cover a good part of the rest.
+    const auto quad = rendertest::At(desktop, kWidth, kHeight, 12, 12);
+    EXPECT_GT(quad.g, quad.r + 60) << "the render texture drawn back as a UI quad";
+    const auto corner = rendertest::At(desktop, kWidth, kHeight, kWidth - 1, kHeight - 1);
+    int drawn = 0;
+    for (int y = 0; y < kHeight; ++y) {
+        for (int x = 0; x < kWidth; ++x) {
+            const auto p = rendertest::At(desktop, kWidth, kHeight, x, y);
+            drawn += (std::abs(p.r - corner.r) + std::abs(p.g - corner.g) + std::abs(p.b - corner.b)) > 30;
+        }
+    }
+    EXPECT_GT(drawn, kWidth * kHeight / 8) << "the ball, the box and the puff are drawn";
     int worst = 0, differing = 0;
     for (size_t i = 0; i < es.size(); ++i) {
         const int d = std::abs(int(es[i]) - int(desktop[i]));

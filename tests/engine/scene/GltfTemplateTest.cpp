@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
 
 #include "engine/core/ComponentRegistry.h"
+#include "engine/core/FieldList.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/MeshCollider.h"
@@ -16,6 +18,7 @@
 #include "engine/scene/GltfTemplate.h"
 #include "tests/engine/core/CoreFixture.h"
 #include "tests/engine/scene/GltfFixtures.h"
+#include "tests/support/TempDir.h"
 
 using namespace engine;
 
@@ -24,6 +27,9 @@ namespace {
 struct Tagged : Component {
     int m_count = 0;
     Ref<Transform> m_other;
+    static void Fields(FieldList<Tagged>& f) {
+        f.Required("m_count", &Tagged::m_count).Add("m_other", &Tagged::m_other);
+    }
 };
 
 const std::filesystem::path kLevels = std::filesystem::path(POTWISE_BIN_DIR) / ".." / "assets" / "Levels";
@@ -38,12 +44,7 @@ class GltfTemplateTest : public enginetest::CoreTest {
   protected:
     void SetUp() override {
         CoreTest::SetUp();
-        ComponentRegistry::Register<Tagged>("Tagged", [](Tagged& t, FieldReader& f) {
-            f.Int("m_count", t.m_count, true);
-            GameObject* other = nullptr;
-            if (f.Object("m_other", other) && other)
-                t.m_other = other->GetTransform();
-        });
+        RegisterKind<Tagged>("Tagged");
     }
 };
 
@@ -158,6 +159,124 @@ TEST_F(GltfTemplateTest, DamagedTemplatesAreRefusedNamingTheNode) {
     EXPECT_EQ(GltfTemplate::LoadFromMemory("{ not json", "", error), nullptr);
     EXPECT_NE(error.find("not a readable glTF file"), std::string::npos) << error;
     EXPECT_EQ(GltfTemplate::Load("/no/such/file.gltf", error), nullptr);
+}
+
+// A template names its buffers and images by address. Only data: addresses and plain relative names
+// of files inside the template's folder are read; anything else (the folder itself, which once read as
+// a file of 2^63 - 1 bytes, climbing out, absolute paths, schemes, oversized files) is refused with the
+// buffer or image named.
+TEST_F(GltfTemplateTest, OnlyFilesInsideTheTemplatesFolderAreRead) {
+    testsupport::TempDir outside;
+    testsupport::TempDir temp;
+    const std::filesystem::path dir = temp.Path();
+    nlohmann::json g = gltftest::OneTriangle();
+    const std::string dataUri = g["buffers"][0]["uri"];
+    const std::string prefix = "data:application/octet-stream;base64,";
+    std::vector<uint8_t> bin;
+    {
+        // The same bytes as the fixture's data: address, as a file beside the template.
+        const std::string b64 = dataUri.substr(prefix.size());
+        const std::string table = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+        uint32_t acc = 0;
+        int bits = 0;
+        for (char c : b64) {
+            if (c == '=')
+                break;
+            acc = acc << 6 | static_cast<uint32_t>(table.find(c));
+            bits += 6;
+            if (bits >= 8) {
+                bits -= 8;
+                bin.push_back(static_cast<uint8_t>(acc >> bits));
+            }
+        }
+    }
+    auto write = [](const std::filesystem::path& p, const std::vector<uint8_t>& bytes) {
+        std::ofstream(p, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    };
+    write(dir / "tri.bin", bin);
+    std::filesystem::create_directories(dir / "sub");
+    write(dir / "sub" / "tri.bin", bin);
+    write(outside.Path() / "tri.bin", bin);
+    std::filesystem::create_symlink(outside.Path() / "tri.bin", dir / "link.bin");
+    write(dir / "huge.bin", bin);
+    std::filesystem::resize_file(dir / "huge.bin", (64u << 20) + 1);  // sparse: costs no disk
+
+    auto load = [&](const std::string& uri, std::string& error) {
+        nlohmann::json t = g;
+        t["buffers"][0]["uri"] = uri;
+        t["buffers"][0]["name"] = "shards";
+        std::ofstream(dir / "t.gltf") << t.dump();
+        return GltfTemplate::Load(dir / "t.gltf", error);
+    };
+    for (const char* good : {"tri.bin", "sub/tri.bin", "tri%2Ebin"}) {
+        std::string error;
+        EXPECT_NE(load(good, error), nullptr) << good << ": " << error;
+    }
+    const std::string up = "../" + outside.Path().filename().string() + "/tri.bin";
+    struct Case {
+        std::string uri;
+        const char* why;
+    };
+    const Case bad[] = {
+        {".", "not a plain relative file name"},
+        {"%2E", "not a plain relative file name"},
+        {"%00", "a NUL"},
+        {"", "an empty file name"},
+        {"sub", "no such file"},
+        {"sub/", "not a plain relative"},
+        {up, "not a plain relative"},
+        {"%2E%2E/x.bin", "not a plain relative"},
+        {"sub/../tri.bin", "not a plain relative"},
+        {(outside.Path() / "tri.bin").string(), "not a plain relative"},
+        {"http://example.com/tri.bin", "a scheme"},
+        {"file:///etc/passwd", "a scheme"},
+        {"data:application/x-pot,AAAA", "a data: address"},
+        {"tri%2", "a malformed %-escape"},
+        {"missing.bin", "no such file"},
+        {"link.bin", "outside the template's folder"},
+        {"huge.bin", "larger than 64 MiB"},
+    };
+    for (const Case& c : bad) {
+        std::string error;
+        EXPECT_EQ(load(c.uri, error), nullptr) << c.uri;
+        EXPECT_NE(error.find("buffer 0 'shards'"), std::string::npos) << c.uri << ": " << error;
+        EXPECT_NE(error.find(c.why), std::string::npos) << c.uri << ": " << error;
+    }
+
+    // Images are held to the same rule.
+    nlohmann::json t = g;
+    t["images"] = {{{"uri", "."}}};
+    t["textures"] = {{{"source", 0}}};
+    std::ofstream(dir / "t.gltf") << t.dump();
+    std::string error;
+    EXPECT_EQ(GltfTemplate::Load(dir / "t.gltf", error), nullptr);
+    EXPECT_NE(error.find("image 0"), std::string::npos) << error;
+    // The template itself must be a file.
+    EXPECT_EQ(GltfTemplate::Load(dir, error), nullptr);
+    EXPECT_NE(error.find("is not a file"), std::string::npos) << error;
+}
+
+// Deeply nested extras once overflowed the recursive parser's stack; they are refused before it runs.
+TEST_F(GltfTemplateTest, DeeplyNestedJsonIsRefusedBeforeParsing) {
+    auto nested = [](int depth) {
+        nlohmann::json g = gltftest::OneTriangle();
+        std::string text = g.dump();
+        const std::string key = "\"extras\":{}";
+        const size_t at = text.find(key);
+        std::string deep = "\"extras\":{\"deep\":" + std::string(depth, '[') + std::string(depth, ']') + "}";
+        return text.replace(at, key.size(), deep);
+    };
+    std::string error;
+    EXPECT_NE(GltfTemplate::LoadFromMemory(nested(100), "", error), nullptr) << error;
+    for (int depth : {250, 15000}) {
+        EXPECT_EQ(GltfTemplate::LoadFromMemory(nested(depth), "", error), nullptr) << depth;
+        EXPECT_NE(error.find("nested deeper than 200 levels"), std::string::npos) << error;
+    }
+    // Brackets inside texts are not nesting.
+    nlohmann::json g = gltftest::OneTriangle();
+    g["nodes"][0]["extras"] = {{"note", std::string(5000, '[')}};
+    EXPECT_NE(GltfTemplate::LoadFromMemory(g.dump(), "", error), nullptr) << error;
 }
 
 TEST_F(GltfTemplateTest, BakedLevelLoadsWithItsMeshesAndColliders) {

@@ -161,6 +161,7 @@ TEST_F(DamagedStoreTest, UnopenableStoreIsLeftAloneAndTheRunUsesMemory) {
     EXPECT_FALSE(KeyValueStore::Open(m_dir));
     EXPECT_EQ(log.Count(LogLevel::Error), 1);
     EXPECT_TRUE(log.Contains(StoreFile().string()));
+    EXPECT_TRUE(log.Contains("Is a directory")) << "the system's reason, not only SQLite's";
     EXPECT_FALSE(KeyValueStore::IsOpen());
     EXPECT_EQ(storetest::ReadBytes(StoreFile() / "keep.txt"), "mine");
     EXPECT_TRUE(storetest::DamagedFiles(m_dir).empty());

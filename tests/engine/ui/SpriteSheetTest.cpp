@@ -10,6 +10,7 @@
 #include "engine/render/Texture.h"
 #include "engine/ui/RichSpriteSheet.h"
 #include "tests/engine/ui/UiFixture.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
@@ -21,7 +22,7 @@ class SpriteSheetTest : public uitest::UiTest {
   protected:
     void SetUp() override {
         UiTest::SetUp();
-        dir = fs::temp_directory_path() / ("potwise_sheet_" + std::to_string(::getpid()));
+        dir = tmp.Path();
         fs::create_directories(dir / "Sprites");
         savedRoots = AssetPaths::Roots();
         // A 64 x 32 picture: a red left half and a blue right half, rows top-down.
@@ -39,11 +40,11 @@ class SpriteSheetTest : public uitest::UiTest {
     void TearDown() override {
         AssetPaths::SetRoots(savedRoots);
         RichSpriteSheet::ResetDefault();
-        fs::remove_all(dir);
         UiTest::TearDown();
     }
     void WriteJson(const std::string& text) { std::ofstream(dir / "Sprites/rich_sheet.json") << text; }
 
+    testsupport::TempDir tmp;
     fs::path dir;
     std::vector<fs::path> savedRoots;
 };

@@ -30,16 +30,16 @@ class KRHelperLinks : public ::testing::Test {
 
 // The shipped configuration.
 TEST_F(KRHelperLinks, OpensTheConfiguredAddresses) {
-    EXPECT_EQ(KRHelper::GetAppLink(), "market://details?id=com.krstudio.potwise3d");
+    EXPECT_EQ(KRHelper::GetAppLink(), "market://details?id=com.example.potwise3d");
     EXPECT_TRUE(KRHelper::RateUs(true));
     KRHelper::MoreGames();
     KRHelper::MoreGames("");
     KRHelper::MoreGames("https://example.org/other-game");
     KRHelper::OpenSocialPage();
     EXPECT_EQ(Application::OpenedUrls(),
-              (Urls{"market://details?id=com.krstudio.potwise3d", "market://dev?id=KR+Studio",
-                    "market://dev?id=KR+Studio", "https://example.org/other-game",
-                    "https://www.facebook.com/krstudiogames"}));
+              (Urls{"market://details?id=com.example.potwise3d", "market://dev?id=Korvell",
+                    "market://dev?id=Korvell", "https://example.org/other-game",
+                    "https://social.example.com/korvell"}));
 }
 
 TEST_F(KRHelperLinks, RateUsWithoutForceOpensNothing) {

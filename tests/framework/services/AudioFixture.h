@@ -17,6 +17,7 @@
 #include "framework/services/KRAudioManager.h"
 #include "framework/services/KRMusicSave.h"
 #include "tests/engine/core/CoreFixture.h"
+#include "tests/support/TempDir.h"
 
 namespace audiotest {
 
@@ -33,8 +34,7 @@ class AudioServices : public enginetest::CoreTest {
   protected:
     void SetUp() override {
         CoreTest::SetUp();
-        m_dir = std::filesystem::temp_directory_path() /
-                ("potwise-audiosvc-" + std::to_string(std::random_device{}()));
+        m_dir = m_tmp.Path();
         std::filesystem::create_directories(m_dir);
         ASSERT_TRUE(KeyValueStore::Open(m_dir));
         setenv("ALSOFT_DRIVERS", "null", 1);
@@ -48,7 +48,6 @@ class AudioServices : public enginetest::CoreTest {
         CoreTest::TearDown();
         AudioDevice::Close();
         KeyValueStore::Close();
-        std::filesystem::remove_all(m_dir);
         KRMusicSave::SoundIsOn = true;
     }
 
@@ -78,6 +77,7 @@ class AudioServices : public enginetest::CoreTest {
     }
     static bool Playing(const SoundDesc& d) { return d.source && d.source->IsPlaying(); }
 
+    testsupport::TempDir m_tmp;
     std::filesystem::path m_dir;
 };
 

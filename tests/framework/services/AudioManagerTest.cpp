@@ -1,3 +1,4 @@
+#include <algorithm>
 // The audio manager's ring of sources, lookups, remembered and looping sounds, and its one-per-run rule.
 
 #include <gtest/gtest.h>
@@ -61,6 +62,7 @@ TEST_F(AudioServices, VolumeAndPitchScaleByFactorAndSpread) {
     KRAudioManager* m = MakeManager({spread, mute, Sound("plain")});
 
     KRAudioManager::SetVolumeFactor(0.5f);
+    float minVolume = 1e9f, maxVolume = 0.0f, minPitch = 1e9f, maxPitch = 0.0f;
     for (int i = 0; i < 30; ++i) {
         KRAudioManager::Play("spread", 0.5f);
         engine::AudioSource* s = m->sounds[0].source;
@@ -68,7 +70,14 @@ TEST_F(AudioServices, VolumeAndPitchScaleByFactorAndSpread) {
         EXPECT_LE(s->Volume(), 0.8f * 1.25f * 0.25f + 1e-6f);
         EXPECT_GE(s->Pitch(), 1.2f * 0.75f - 1e-6f);
         EXPECT_LE(s->Pitch(), 1.2f * 1.25f + 1e-6f);
+        minVolume = std::min(minVolume, s->Volume());
+        maxVolume = std::max(maxVolume, s->Volume());
+        minPitch = std::min(minPitch, s->Pitch());
+        maxPitch = std::max(maxPitch, s->Pitch());
     }
+    // The variance really spreads them: 30 draws cover most of the allowed width.
+    EXPECT_GT(maxVolume - minVolume, 0.6f * (0.8f * 0.5f * 0.25f));
+    EXPECT_GT(maxPitch - minPitch, 0.6f * (1.2f * 0.5f));
     KRAudioManager::SetVolumeFactor(1.0f);
 
     // A source once set to zero volume stays silent when the ring comes back to it.

@@ -14,6 +14,7 @@
 #include "framework/services/KRSaver.h"
 #include "framework/services/LineLinksData.h"
 #include "framework/services/SaveData.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
@@ -28,8 +29,7 @@ class KRSaverStore : public testing::Test {
     void SetUp() override {
         engine::Log::SetEchoToStderr(false);
         engine::Log::SetEnabled(true);
-        m_dir = std::filesystem::temp_directory_path() /
-                ("potwise-krsaver-" + std::to_string(std::random_device{}()));
+        m_dir = m_tmp.Path();
         std::filesystem::create_directories(m_dir);
         ASSERT_TRUE(KeyValueStore::Open(m_dir));
         KeyValueStore::DeleteAll();
@@ -38,7 +38,6 @@ class KRSaverStore : public testing::Test {
     void TearDown() override {
         engine::Settings::ClearOverrides();
         KeyValueStore::Close();
-        std::filesystem::remove_all(m_dir);
     }
 
     // Stores the encryption of any text, as a damaged or foreign save would leave it.
@@ -54,6 +53,7 @@ class KRSaverStore : public testing::Test {
         return record;
     }
 
+    testsupport::TempDir m_tmp;
     std::filesystem::path m_dir;
 };
 

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "framework/services/KRSaver.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
@@ -25,15 +26,12 @@ const std::string kTool = std::string(POTWISE_BIN_DIR) + "/potwise-save";
 struct Result {
     int exitCode = -1;
     std::string out;
+    std::string err;
 };
 
 class Scratch {
   public:
-    Scratch()
-        : m_dir(fs::temp_directory_path() / ("potwise-savetool-" + std::to_string(std::random_device{}()))) {
-        fs::create_directories(m_dir);
-    }
-    ~Scratch() { fs::remove_all(m_dir); }
+    Scratch() : m_dir(m_tmp.Path()) {}
 
     std::string Write(const std::string& name, const std::string& bytes) const {
         fs::path p = m_dir / name;
@@ -52,11 +50,13 @@ class Scratch {
     Result Run(const std::string& command, const std::string& input = "") const {
         std::string in = Write("stdin", input);
         std::string out = (m_dir / "stdout").string();
-        int status = std::system((command + " < '" + in + "' > '" + out + "' 2>/dev/null").c_str());
-        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, Read(out)};
+        std::string err = (m_dir / "stderr").string();
+        int status = std::system((command + " < '" + in + "' > '" + out + "' 2> '" + err + "'").c_str());
+        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, Read(out), Read(err)};
     }
 
   private:
+    testsupport::TempDir m_tmp;
     fs::path m_dir;
 };
 
@@ -95,8 +95,15 @@ TEST(KRSaverTool, RoundTripsThroughFreshIVs) {
 TEST(KRSaverTool, RefusesWhatItCannotDo) {
     Scratch scratch;
     const std::string stored = "AAECAwQFBgchmGgFiUKukEHU+DY60iN1oLkCHO9Rlds=\n";
-    EXPECT_EQ(scratch.Run(kTool + " decrypt --password vemtrapsoum", stored).exitCode, 1);
-    EXPECT_EQ(scratch.Run(kTool + " decrypt --password vemtrapsoul", "not base64\n").exitCode, 1);
+    // A refusal says why on standard error and leaves standard output empty.
+    for (auto [password, input] :
+         {std::pair{"vemtrapsoum", stored}, std::pair{"vemtrapsoul", std::string("not base64\n")},
+          std::pair{"vemtrapsoul", std::string("\n")}}) {
+        Result r = scratch.Run(kTool + " decrypt --password " + password, input);
+        EXPECT_EQ(r.exitCode, 1) << input;
+        EXPECT_EQ(r.out, "") << input;
+        EXPECT_NE(r.err, "") << input;
+    }
     EXPECT_NE(scratch.Run(kTool + " encrypt --password vemtrapsoul --iv 0001", "x").exitCode, 0);
     EXPECT_NE(scratch.Run(kTool + " encrypt --password vemtrapsoul --iv 000102030405060g", "x").exitCode, 0);
     EXPECT_NE(scratch.Run(kTool + " encrypt", "x").exitCode, 0);
@@ -111,8 +118,8 @@ class KRSaverOpenSsl : public testing::Test {
             "< /dev/null > /dev/null 2>&1 && openssl kdf -keylen 8 -kdfopt digest:SHA1 -kdfopt pass:x "
             "-kdfopt hexsalt:00 -kdfopt iter:1 PBKDF2 > /dev/null 2>&1";
         if (std::system(probe) != 0) {
-            GTEST_SKIP()
-                << "openssl with the legacy provider (single DES) and `openssl kdf` is not available";
+            FAIL() << "openssl with the legacy provider (single DES) and `openssl kdf` is not available: "
+                      "install the packages in deps/debian-packages.txt";
         }
     }
 

@@ -53,6 +53,17 @@ TEST(SaveRecords, ChangedFieldsSurviveTheJsonForm) {
     EXPECT_THROW(Parsed<LevelSaveData>(R"({"f":1})"), std::exception);
 }
 
+// A stored member of the wrong kind makes the record unreadable; an absent one keeps its default.
+TEST(SaveRecords, StoredMembersOfTheWrongKindAreRefused) {
+    for (const char* text : {R"({"i":18446744073709551615})", R"({"i":2147483648})", R"({"i":-2147483649})",
+                             R"({"i":null})", R"({"t":1.5})", R"({"st":"3"})", R"({"f":0})", "[]"}) {
+        EXPECT_THROW(Parsed<LevelSaveData>(text), std::exception) << text;
+    }
+    EXPECT_THROW(Parsed<LineLinksData>(R"({"m_timer":4294967295})"), std::exception);
+    LevelSaveData partial = Parsed<LevelSaveData>(R"({"i":-2147483648,"extra":1})");
+    EXPECT_EQ(JsonText(partial), R"({"i":-2147483648,"f":false,"t":-1,"st":0})");
+}
+
 TEST(SaveRecords, ResetMePutsBackDefaultsAndClearsTheFlag) {
     SaveData data;
     data.m_lastLevelPlayed = 8;

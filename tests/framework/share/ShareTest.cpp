@@ -20,6 +20,7 @@
 #include "framework/share/KRNativeShare.h"
 #include "framework/share/KRScreenShotHelper.h"
 #include "platform/share/ShareSheet.h"
+#include "tests/support/TempDir.h"
 
 using namespace engine;
 using KR::KRNativeShare;
@@ -43,9 +44,7 @@ class ShareTest : public ::testing::Test {
             QuadDrawer::DrawRect(Rect(0, 0, kW, kH), nullptr, Vec4(1, 0, 0, 1));
             QuadDrawer::DrawRect(Rect(0, 0, kW / 2, kH / 2), nullptr, Vec4(0, 1, 0, 1));
         });
-        m_dir = fs::temp_directory_path() / ("potwise-share-" + std::to_string(getpid()));
-        fs::remove_all(m_dir);
-        fs::create_directories(m_dir);
+        m_dir = m_tmp.Path();
         Application::SetPersistentDataPath(m_dir);
         platform::ShareSheet::ClearRequests();
         platform::ShareSheet::SetViewerAllowed(false);
@@ -55,7 +54,6 @@ class ShareTest : public ::testing::Test {
         KRScreenShotHelper::SetFadeFlash(nullptr);
         Engine::Reset(1);
         GraphicsDevice::Shutdown();
-        fs::remove_all(m_dir);
     }
     static void Frames(int n) {
         for (int i = 0; i < n; ++i)
@@ -71,6 +69,7 @@ class ShareTest : public ::testing::Test {
         return o->AddComponent<ui::RectTransform>();
     }
 
+    testsupport::TempDir m_tmp;
     fs::path m_dir;
     int m_pass = 0;
 };

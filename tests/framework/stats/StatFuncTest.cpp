@@ -124,6 +124,8 @@ TEST_F(StatFuncTest, WeightsDriftWithTheTimeSinceLastPicked) {
         {"at once", STAT_TYPE::STAT_TIME, STAT_FUNC::FUNC_LINEAR, 0, 10, 0, 0.0f},
         {"half way, linear", STAT_TYPE::STAT_TIME, STAT_FUNC::FUNC_LINEAR, 0, 10, 5, 0.5f},
         {"half way, smooth", STAT_TYPE::STAT_TIME, STAT_FUNC::FUNC_SMOOTH, 0, 10, 5, 0.5f},
+        // Where smooth and linear part: at a quarter, 3t^2 - 2t^3 is 0.15625 against 0.25.
+        {"a quarter of the way, smooth", STAT_TYPE::STAT_TIME, STAT_FUNC::FUNC_SMOOTH, 0, 8, 2, 0.15625f},
         {"half way, sine", STAT_TYPE::STAT_TIME, STAT_FUNC::FUNC_SIN, 0, 10, 5, 0.70710678f},
         {"half way, inverse cosine", STAT_TYPE::STAT_TIME, STAT_FUNC::FUNC_INV_COS, 0, 10, 5, 0.29289322f},
         {"before the drift starts", STAT_TYPE::STAT_TIME, STAT_FUNC::FUNC_LINEAR, 5, 10, 3, 0.0f},

@@ -147,3 +147,27 @@ TEST(TagParseTree, FailureIsLoggedWithTheLine) {
 }
 
 }  // namespace
+
+// A few bytes of text per directory cost a hundred times as much in memory, so a tag file is held to
+// a budget: its text at most kMaxTagFileBytes, its tree at most kMaxTagTreeBytes.
+TEST(TagBudget, ATagFileCannotTakeMoreMemoryThanItsBudget) {
+    engine::LogCapture log;
+    engine::Log::SetEchoToStderr(false);
+    std::string nested;
+    for (int i = 0; i < 1000000; ++i)
+        nested += "d\n{\n";  // 4 MB of text: some 200 MB of directories
+    KR::TagFile file;
+    EXPECT_EQ(file.LoadFromData(nested), 1);
+    EXPECT_TRUE(log.Contains("the tree would take more than 64 MiB")) << "the refusal is logged";
+    EXPECT_EQ(file.Root().Name(), "d") << "what was read before the refusal stays";
+
+    std::string many = "Root\n{\n";
+    for (int i = 0; i < 50000; ++i)
+        many += "key" + std::to_string(i) + " \"a value of some length\" 12 [1 2 3]\n";
+    EXPECT_EQ(file.LoadFromData(many), 0) << "a large but ordinary file still loads";
+    EXPECT_EQ(file.Root().Lines().size(), 50000u);
+
+    EXPECT_EQ(file.LoadFromData("Root\n{\n" + std::string(KR::kMaxTagFileBytes, ' ') + "}\n"), 1);
+    EXPECT_TRUE(file.Root().Nodes().empty());
+    EXPECT_TRUE(log.Contains("larger than 64 MiB"));
+}

@@ -5,8 +5,10 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <map>
 #include <set>
+#include <sstream>
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -16,6 +18,8 @@
 
 #include "BakedTemplate.h"
 #include "engine/render/Texture.h"
+#include "game/level/LevelManager.h"
+#include "tests/support/TempDir.h"
 
 namespace fs = std::filesystem;
 using baketest::BakedTemplate;
@@ -25,17 +29,30 @@ namespace {
 
 const fs::path kRecipes = fs::path(POTWISE_SOURCE_DIR) / "tools/bake/recipes";
 
-// A template of every shape family, early and late levels, and a special one with two rows a group.
-const std::vector<std::string> kSample = {"Level1",  "Level3",  "Level11", "Level13",
-                                          "Level21", "Level40", "SLevel2"};
+// A template of every shape family, early and late levels, and a special one with two rows a group
+// (the list lives in tests/CMakeLists.txt, which bakes it once per test run).
+std::vector<std::string> Sample() {
+    std::vector<std::string> names;
+    std::istringstream in(POTWISE_BAKE_SAMPLE);
+    for (std::string name; in >> name;)
+        names.push_back(name);
+    return names;
+}
+const std::vector<std::string> kSample = Sample();
 
 struct BakerRun {
     int exitCode = -1;
     std::string output;
 };
 
+// One private folder for the whole test process, removed when it ends.
+fs::path Scratch() {
+    static const testsupport::TempDir root;
+    return root.Path();
+}
+
 BakerRun RunBaker(const std::string& arguments) {
-    const fs::path log = fs::temp_directory_path() / fmt::format("bake-log-{}.txt", ::getpid());
+    const fs::path log = Scratch() / "bake-log.txt";
     const std::string command =
         fmt::format("{}/potwise-bake {} > {} 2>&1", POTWISE_BIN_DIR, arguments, log.string());
     const int status = std::system(command.c_str());
@@ -54,21 +71,9 @@ std::string Join(const std::vector<std::string>& names) {
     return s;
 }
 
-// The game's volume rule: tetrahedra against the mean of the indexed vertices, single precision.
+// The game's own volume rule, on exactly the positions and index order the loader gets.
 float VolumeOfMesh(const baketest::BakedMesh& m) {
-    if (m.indices.empty())
-        return 0;
-    glm::vec3 o(0.0f);
-    for (uint32_t i : m.indices)
-        o += m.positions[i];
-    o /= float(m.indices.size());
-    float sum = 0;
-    for (size_t i = 0; i + 2 < m.indices.size(); i += 3) {
-        const glm::vec3 p1 = m.positions[m.indices[i]] - o, p2 = m.positions[m.indices[i + 1]] - o,
-                        p3 = m.positions[m.indices[i + 2]] - o;
-        sum += glm::dot(glm::cross(p1, p2), p3) / 6.0f;
-    }
-    return std::fabs(sum);
+    return Potwise::LevelManager::VolumeOfMesh(m.positions, m.indices);
 }
 
 // Closed and consistently wound: after welding equal positions, every directed edge is matched by
@@ -133,15 +138,23 @@ void WorldBounds(const BakedTemplate& t, int node, glm::vec3& lo, glm::vec3& hi)
 class BakedLevels : public ::testing::Test {
   protected:
     static void SetUpTestSuite() {
-        s_out = fs::temp_directory_path() / fmt::format("bake-test-{}", ::getpid());
-        fs::remove_all(s_out);
-        s_run = RunBaker(
-            fmt::format("--out {} --recipes {} --only{}", s_out.string(), kRecipes.string(), Join(kSample)));
+        const fs::path made = fs::path(POTWISE_FIXTURE_DIR) / "bake";
+        if (fs::exists(made / "exit-code.txt")) {
+            // Under CTest the fixture has baked the sample once for every test process.
+            s_out = made / "levels";
+            std::ifstream(made / "exit-code.txt") >> s_run.exitCode;
+            const auto bytes = baketest::ReadBytes(made / "log.txt");
+            s_run.output.assign(bytes.begin(), bytes.end());
+        } else {
+            s_out = Scratch() / "levels";
+            fs::remove_all(s_out);
+            s_run = RunBaker(fmt::format("--out {} --recipes {} --only{}", s_out.string(), kRecipes.string(),
+                                         Join(kSample)));
+        }
         for (const auto& name : kSample)
             if (fs::exists(s_out / (name + ".gltf")))
                 s_templates[name] = LoadBaked(s_out / (name + ".gltf"));
     }
-    static void TearDownTestSuite() { fs::remove_all(s_out); }
 
     void SetUp() override {
         ASSERT_EQ(s_run.exitCode, 0) << s_run.output;
@@ -369,8 +382,8 @@ TEST_F(BakedLevels, FinishedPotMapsOntoThePaintLayer) {
 }
 
 TEST(Bake, SameRecipesGiveTheSameBytes) {
-    const fs::path a = fs::temp_directory_path() / fmt::format("bake-det-a-{}", ::getpid());
-    const fs::path b = fs::temp_directory_path() / fmt::format("bake-det-b-{}", ::getpid());
+    const fs::path a = Scratch() / "det-a";
+    const fs::path b = Scratch() / "det-b";
     for (const auto& dir : {a, b}) {
         fs::remove_all(dir);
         const BakerRun run = RunBaker(
@@ -407,7 +420,7 @@ TEST(Bake, RefusesBadRecipesByNameAndBakesTheRest) {
         {"Motif", "Recipe\n{\n    pattern stripes\n}\n", "unknown pattern"},
         {"Colour", "Recipe\n{\n    clay red\n}\n", "clay must be a colour"},
     };
-    const fs::path dir = fs::temp_directory_path() / fmt::format("bake-bad-{}", ::getpid());
+    const fs::path dir = Scratch() / "bad";
     fs::remove_all(dir);
     fs::create_directories(dir / "recipes");
     for (const Case& c : cases)
@@ -438,7 +451,7 @@ namespace {
 
 // The reveal moves the "_Illum" offset y from 0 to 1; the light band must rise over the pot.
 TEST(Bake, SharedMaterialsSprayAndSweepALightBandUp) {
-    const fs::path dir = fs::temp_directory_path() / fmt::format("bake-mat-{}", ::getpid());
+    const fs::path dir = Scratch() / "mat";
     fs::remove_all(dir);
     const BakerRun run =
         RunBaker(fmt::format("--out {} --recipes {} --only Level1 --materials {}", (dir / "out").string(),

@@ -63,9 +63,9 @@ const PictureFile kPictures[] = {
     {"Icon/icon_64.png", 64, 64, 4},
 };
 
-const char* const kSounds[] = {"click",       "pick",           "snap",       "wrong_drop",
-                               "pot_break",   "coin_tick",      "sold_stamp", "win_jingle",
-                               "logo_jingle", "kiln_fire_loop", "spray_loop"};
+const char* const kSounds[] = {"click",      "pick",       "snap",       "wrong_drop",  "pot_break",
+                               "coin_tick",  "sold_stamp", "win_jingle", "logo_jingle", "kiln_fire_loop",
+                               "spray_loop", "coin_count", "buy",        "locked",      "reveal"};
 
 const char* const kTables[] = {"Sprites/rich_sheet.json", "Paint/splash_alphas.json"};
 

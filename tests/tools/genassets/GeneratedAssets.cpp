@@ -12,6 +12,7 @@
 #define STB_IMAGE_STATIC
 #define STB_IMAGE_IMPLEMENTATION
 #include <stb_image.h>
+#include "tests/support/TempDir.h"
 
 namespace genassets_test {
 
@@ -19,21 +20,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// One private folder for the whole test process, removed when it ends.
 fs::path TempRoot() {
-    static const fs::path root =
-        fs::temp_directory_path() / ("potwise-genassets-test-" + std::to_string(getpid()));
-    return root;
+    static const testsupport::TempDir root;
+    return root.Path();
 }
-
-class CleanUp : public ::testing::Environment {
-  public:
-    void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(TempRoot(), ec);
-    }
-};
-
-[[maybe_unused]] const auto* const kCleanUp = ::testing::AddGlobalTestEnvironment(new CleanUp);
 
 }  // namespace
 
@@ -64,6 +55,10 @@ fs::path FreshDir(const std::string& name) {
 
 const fs::path& GeneratedDir() {
     static const fs::path dir = [] {
+        // Under CTest the fixture has made it once for every test process.
+        const fs::path made = fs::path(POTWISE_FIXTURE_DIR) / "genassets";
+        if (fs::exists(made / "Textures"))
+            return made;
         fs::path d = FreshDir("out");
         RunResult r = RunGenerator("--quiet --out '" + d.string() + "'");
         EXPECT_EQ(r.exitCode, 0) << r.errors;

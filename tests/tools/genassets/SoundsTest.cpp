@@ -31,6 +31,10 @@ const Clip kClips[] = {
     {"logo_jingle", 1.5f, 2.15f, false},
     {"kiln_fire_loop", 2.0f, 8.0f, true},
     {"spray_loop", 1.0f, 6.0f, true},
+    {"coin_count", 0.05f, 0.2f, false},
+    {"buy", 0.5f, 1.2f, false},
+    {"locked", 0.2f, 0.6f, false},
+    {"reveal", 0.9f, 2.0f, false},
 };
 
 constexpr float kOneStep = 1.5f / 32767.0f;

@@ -57,10 +57,15 @@ TEST(LevelCheck, ASoundTemplatePassesAndTamperedDataIsReported) {
     text = std::regex_replace(text, std::regex("\"m_weight\": ?([0-9.]+)"), "\"m_weight\": 99.5",
                               std::regex_constants::format_first_only);
     text = std::regex_replace(text, std::regex("\"m_groupID\": ?1"), "\"m_groupID\": 3");
+    // Roll the first shard of the assembled pot by 4.5 degrees about z.
+    text = std::regex_replace(text, std::regex("\"name\": ?\"Pot_Part_00\","),
+                              "\"name\": \"Pot_Part_00\", \"rotation\": [0, 0, 0.0392598, 0.9992290],",
+                              std::regex_constants::format_first_only);
     std::ofstream(file) << text;
     out = RunLevelCheck(dir.Path(), code);
     EXPECT_EQ(code, 1);
     EXPECT_NE(out.find("does not match its volume"), std::string::npos) << out;
     EXPECT_NE(out.find("groups are not numbered from 0 without gaps"), std::string::npos) << out;
+    EXPECT_NE(out.find("Pot_Part_00: rolled by"), std::string::npos) << out;
     EXPECT_NE(out.find("Level4: "), std::string::npos);
 }

@@ -1,0 +1,20 @@
+#include "engine/audio/AudioKinds.h"
+
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/FieldList.h"
+
+namespace engine {
+
+void AudioSource::Fields(FieldList<AudioSource>& f) {
+    f.Add("m_clip", &AudioSource::m_clip)
+        .Add("m_volume", &AudioSource::m_volume)
+        .Add("m_pitch", &AudioSource::m_pitch)
+        .Add("m_loop", &AudioSource::m_loop);
+}
+
+void RegisterAudioKinds() {
+    RegisterKind<AudioSource>("AudioSource");
+}
+
+}  // namespace engine

@@ -1,0 +1,8 @@
+#pragma once
+
+namespace engine {
+
+// BoxCollider, SphereCollider, MeshCollider and Rigidbody, with their field lists.
+void RegisterPhysicsKinds();
+
+}  // namespace engine

@@ -1,0 +1,63 @@
+#include "framework/services/KRGameLoader.h"
+
+#include "engine/core/Application.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Resources.h"
+#include "framework/ads/KRAdsHandler.h"
+#include "framework/services/KRGARemoteCfgs.h"
+#include "framework/services/KRIAPManager.h"
+#include "framework/services/KRMusicSave.h"
+#include "platform/analytics/Analytics.h"
+
+namespace KR {
+
+std::shared_ptr<engine::Texture2D> KRGameLoader::GameIcon() {
+    return _i ? _i->m_gameIcon : nullptr;
+}
+
+void KRGameLoader::ResetForNewRun() {
+    _i = nullptr;
+    GA_hasInitializeBeenCalled = false;
+}
+
+void KRGameLoader::Awake() {
+    // 1.
+    engine::Application::SetTargetFrameRate(60);
+    // 2.
+    engine::Log::SetEnabled(false);
+    // 3.
+    _i = this;
+    // 4.
+    KRMusicSave::Init();
+    // 5. (the localization table)
+    // 6.
+    InitSocialSdk();
+    // 7.
+    if (!GA_hasInitializeBeenCalled) {
+        platform::analytics::Analytics::Initialize();
+        GA_hasInitializeBeenCalled = true;
+        KRGARemoteCfgs::Init();
+    }
+    // 8.
+    KRGARemoteCfgs::UpdateConfigs();
+    // 9. (the cross-promotion handler)
+    // 10. (the localization table again)
+    // 11.
+    KRAdsHandler::Initialize();
+    // 12.
+    if (!KRIAPManager::IsInstalled() && IAPTemplate && IAPTemplate->Root())
+        engine::GameObject::Instantiate(IAPTemplate->Root());
+    // 13. (the UI page handler)
+}
+
+void KRGameLoader::Start() {
+    KRAdsHandler::Initialize();
+}
+
+void KRGameLoader::OnDestroy() {
+    if (_i == this)
+        _i = nullptr;
+}
+
+}  // namespace KR

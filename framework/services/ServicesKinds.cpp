@@ -1,0 +1,16 @@
+#include "framework/services/ServicesKinds.h"
+
+#include "engine/core/FieldList.h"
+#include "framework/services/KRText.h"
+#include "framework/services/theLocalizer.h"
+
+namespace KR {
+
+void RegisterServicesKinds() {
+    engine::RegisterKind<theLocalizer>("theLocalizer");
+    engine::RegisterKind<KRText>("KRText");
+    engine::RegisterKind<KRChangeFont>("KRChangeFont");
+    engine::RegisterKind<KRChangeRichFont>("KRChangeRichFont");
+}
+
+}  // namespace KR

@@ -1,0 +1,95 @@
+#pragma once
+
+#include <typeindex>
+#include <typeinfo>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Component.h"
+#include "engine/core/FieldList.h"
+#include "engine/core/Object.h"
+#include "framework/ui/UIPage.h"
+
+namespace KR {
+
+// The one page handler of the run: its direct children are the pages. It keeps the enabled pages by
+// draw order (front-most first; a modal page blocks the touches of every page behind it), a
+// navigation stack with go-to and pop, the draw-order counter and the click sound of all pages.
+// A page type means the page's exact class: a derived class does not match its base.
+class UIHandler : public engine::Component {
+  public:
+    std::vector<engine::Ref<UIPage>> m_menus;
+    std::vector<engine::Ref<UIPage>> m_menuStack;
+    int m_nSortingOrder = 0;
+    engine::Ref<UIPage> m_lasMenu;
+    std::vector<engine::Ref<UIPage>> m_activedMenus;
+    engine::Ref<engine::AudioSource> m_audio;
+
+    static UIHandler* I();
+
+    int SortingOrder() const { return m_nSortingOrder; }
+    void SetSortingOrder(int order) { m_nSortingOrder = order; }
+    const std::vector<engine::Ref<UIPage>>& ActivedMenus() const { return m_activedMenus; }
+
+    UIPage* GetMenu(std::type_index type) const;
+    engine::GameObject* GetMenuObj(std::type_index type) const;
+    bool IsMenuShowing(std::type_index type) const;
+    bool IsMenuNotShowing(std::type_index type) const { return !IsMenuShowing(type); }
+    bool IsMenuEnabled(std::type_index type) const;
+    UIPage* GetCurrMenu() const;
+    bool IsCurrMenu(std::type_index type) const;
+    bool HaveModalNode() const;
+
+    void GotoMenu(std::type_index type, bool bReplaceStack = false, bool bReplaceLast = false);
+    void GotoMenu(UIPage* page, bool bReplaceStack = false);
+    // One page alone, outside the stack (the index wraps round the page count).
+    void GotoMenu(int nIndex);
+    void PopMenu();
+    void HideAllMenus();
+    void ClearMenuStack() { m_menuStack.clear(); }
+    void Show(std::type_index type, bool bShow);
+    void Enable(std::type_index type, bool bEnable);
+    void UpdateSortingOrder(std::type_index type);
+
+    void OnMenuEnable(UIPage* page);
+    void OnMenuDisable(UIPage* page);
+    // Drops destroyed pages from the enabled list and the stack.
+    void CheckNull();
+    // The click sound, when the sound switch is on.
+    static void ButtonClicked();
+
+    template <class T>
+    T* GetMenu() const {
+        engine::GameObject* obj = GetMenuObj(typeid(T));
+        return obj ? obj->GetComponent<T>() : nullptr;
+    }
+    template <class T>
+    T* GetUIPage() const {
+        for (const auto& p : m_menuStack) {
+            if (p && typeid(*p.Get()) == typeid(T))
+                return static_cast<T*>(p.Get());
+        }
+        return nullptr;
+    }
+    template <class T>
+    void GotoMenu(bool bReplaceStack = false, bool bReplaceLast = false) {
+        GotoMenu(std::type_index(typeid(T)), bReplaceStack, bReplaceLast);
+    }
+
+    // The pages (in child order), the enabled list (front-most first) and the stack (bottom to top),
+    // for the state dump.
+    nlohmann::ordered_json DumpState() const;
+
+    void Awake() override;
+    void Start() override;
+
+    static void Fields(engine::FieldList<UIHandler>& f);
+
+  private:
+    void InputPass();
+    void ComeForward(UIPage* page);
+};
+
+}  // namespace KR

@@ -1,0 +1,38 @@
+// Feeds arbitrary text to the scene and prefab file readers, with the engine's kinds registered: each
+// must refuse or build, never crash. What builds is cloned (prefabs) or opened (scenes) and stepped
+// once, which wakes every component the text made.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Resources.h"
+#include "engine/core/SceneManager.h"
+#include "engine/scene/EngineKinds.h"
+#include "engine/scene/SceneFile.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static bool ready = [] {
+        engine::Log::SetEchoToStderr(false);
+        engine::RegisterEngineKinds();
+        return true;
+    }();
+    (void)ready;
+    static std::string text;
+    text.assign(reinterpret_cast<const char*>(data), size);
+    std::string error;
+    if (auto prefab = engine::SceneFile::PrefabFromText(text, "fuzz", error))
+        engine::GameObject::Instantiate(prefab->Root());
+    static bool registered = [] {
+        engine::SceneManager::RegisterReader(
+            "Fuzz", [](std::string& e) { return engine::SceneFile::SceneFromText(text, "fuzz", e); });
+        return true;
+    }();
+    (void)registered;
+    engine::SceneManager::LoadSceneNow("Fuzz");
+    engine::Engine::Step(1.0 / 60.0);
+    engine::Engine::Reset(0);
+    return 0;
+}

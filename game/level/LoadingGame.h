@@ -1,0 +1,13 @@
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/FieldList.h"
+
+// Starts the first level of a launch: before its first frame it opens the loading scene for the next
+// normal level.
+class LoadingGame : public engine::Component {
+  public:
+    void Start() override;
+
+    static void Fields(engine::FieldList<LoadingGame>&) {}
+};

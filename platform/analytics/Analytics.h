@@ -1,0 +1,45 @@
+#pragma once
+
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+namespace platform::analytics {
+
+// The analytics service as a desktop stand-in: progression and design events are appended as JSON
+// lines to analytics.jsonl in the data directory (and kept for the state dump); remote values come
+// once per process from the source the command line names (--remote-config FILE|URL, a URL only on
+// 127.0.0.1 or localhost) and are ready only after that fetch completed, on a later frame. Without a
+// source there are no remote values: nothing leaves the machine.
+class Analytics {
+  public:
+    enum class ProgressionStatus { Start, Fail, Complete };
+
+    // The remote values' source ("" for none); refused sources are logged and give none.
+    static void SetRemoteConfigSource(const std::string& fileOrUrl);
+    static const std::string& RemoteConfigSource();
+
+    // Starts the service: the remote-value fetch begins.
+    static void Initialize();
+    static bool IsInitialized();
+
+    static bool IsRemoteConfigsReady();
+    // The remote text of key, or defaultValue when it is absent or not ready.
+    static std::string GetRemoteConfigsValueAsString(const std::string& key, const std::string& defaultValue);
+
+    static void NewProgressionEvent(ProgressionStatus status, const std::string& name);
+    static void NewDesignEvent(const std::string& eventId);
+
+    // State dump sections: the events of this run, and the remote values.
+    static nlohmann::ordered_json DumpEvents();
+    static nlohmann::ordered_json DumpRemoteConfig();
+
+    // Limits of the fetch: the answer's size and time (settings remoteConfig.maxBytes and
+    // remoteConfig.timeoutSeconds).
+    static size_t MaxAnswerBytes();
+
+    // Forgets everything of the run (the source stays).
+    static void ResetForNewRun();
+};
+
+}  // namespace platform::analytics

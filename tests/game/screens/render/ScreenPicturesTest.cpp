@@ -1,0 +1,223 @@
+// The game's screens from their prefab files, drawn on real GL at the game's 720 x 1280, and looked at
+// the way a player sees them: the bar's fill, the badges, the stamp, the coins, the level tiles.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Resources.h"
+#include "engine/core/Transform.h"
+#include "engine/render/Camera.h"
+#include "engine/render/GraphicsDevice.h"
+#include "engine/render/ImageFile.h"
+#include "engine/render/RenderPipeline.h"
+#include "engine/render/Texture.h"
+#include "engine/scene/SceneFile.h"
+#include "engine/store/KeyValueStore.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransformUtility.h"
+#include "engine/ui/UIFactory.h"
+#include "game/GameKinds.h"
+#include "game/level/UserData.h"
+#include "game/screens/UIHud.h"
+#include "game/screens/UIOffer.h"
+#include "game/screens/UIProgress.h"
+#include "game/screens/UISelectSpecialLevel.h"
+#include "tests/support/TempDir.h"
+
+namespace {
+
+using engine::GameObject;
+using engine::Vec2;
+using engine::Vec4;
+namespace ui = engine::ui;
+
+struct Px {
+    int r, g, b, a;
+};
+
+class ScreenPicturesTest : public ::testing::Test {
+  protected:
+    static constexpr int kW = 720;
+    static constexpr int kH = 1280;
+
+    void SetUp() override {
+        engine::Log::SetEchoToStderr(false);
+        ASSERT_TRUE(engine::GraphicsDevice::InitHeadless(kW, kH)) << "no offscreen GL context";
+        engine::Engine::Reset(5);
+        engine::RenderPipeline::Install();
+        engine::KeyValueStore::Open(m_dir.Path());
+        UserData::ResetCache();
+        Potwise::RegisterGameKinds();
+        engine::SceneFile::RegisterWithResources();
+        // The play scene's look behind the screens: its camera and a level backdrop.
+        auto* camera = GameObject::Create("Main Camera")->AddComponent<engine::Camera>();
+        camera->m_isMain = true;
+        camera->m_backgroundColor = Vec4(0.96f, 0.84f, 0.70f, 1.0f);
+        ui::Canvas* back = ui::UIFactory::CreateCanvas("Backdrop", -10, false);
+        ui::Image* bg =
+            ui::UIFactory::CreateImage(back->GetGameObject(), "Bg", {0.5f, 0.5f}, {0, 0}, {720, 1280});
+        bg->SetTexture(engine::Resources::Load<engine::Texture>("Textures/bg_0"));
+        bg->SetRaycastTarget(false);
+    }
+    void TearDown() override {
+        engine::Engine::Reset(5);
+        engine::KeyValueStore::Close();
+        UserData::ResetCache();
+        engine::GraphicsDevice::Shutdown();
+    }
+
+    template <class T>
+    T* Place(const std::string& prefab) {
+        auto p = engine::Resources::Load<engine::Prefab>(prefab);
+        EXPECT_TRUE(p) << prefab << ": " << engine::SceneFile::RefusalOf(prefab);
+        if (!p)
+            return nullptr;
+        GameObject* o = GameObject::Instantiate(p->Root());
+        return o->GetComponent<T>();
+    }
+    static void Frames(int n) {
+        for (int i = 0; i < n; ++i)
+            engine::Engine::Step(1.0 / 60.0);
+    }
+    // Steps one frame and keeps its pixels and a PNG for a look by eye.
+    void Shot(const std::string& name) {
+        Frames(1);
+        m_pixels = engine::GraphicsDevice::ReadPixels();
+        std::filesystem::path dir = std::filesystem::path(POTWISE_BIN_DIR) / "render-test-images";
+        std::filesystem::create_directories(dir);
+        engine::ImageFile::WritePNG(dir / ("screens_" + name + ".png"), m_pixels.data(), kW, kH, 4);
+    }
+    Px At(int x, int y) const {
+        const uint8_t* p = &m_pixels[(size_t(kH - 1 - y) * kW + x) * 4];
+        return {p[0], p[1], p[2], p[3]};
+    }
+    int Count(int x0, int y0, int x1, int y1, const std::function<bool(Px)>& test) const {
+        int n = 0;
+        for (int y = std::max(0, y0); y < std::min(kH, y1); ++y)
+            for (int x = std::max(0, x0); x < std::min(kW, x1); ++x)
+                n += test(At(x, y)) ? 1 : 0;
+        return n;
+    }
+    // A screen-space point of a UI object's centre.
+    static Vec2 ScreenOf(GameObject* o) {
+        engine::Vec3 c[4];
+        o->GetComponent<ui::RectTransform>()->GetWorldCorners(c);
+        const ui::Canvas* canvas = ui::Canvas::FindFor(o->GetTransform());
+        return ui::RectTransformUtility::WorldToScreenPoint(
+            canvas ? canvas->RootCanvas()->ViewCamera() : nullptr, (c[0] + c[2]) * 0.5f);
+    }
+    static bool Red(Px p) { return p.r > 150 && p.g < 90 && p.b < 90; }
+    static bool Green(Px p) { return p.g > 120 && p.g > p.r + 30 && p.g > p.b + 30; }
+    static bool Gold(Px p) { return p.r > 190 && p.g > 130 && p.b < 110 && p.r > p.b + 100; }
+    static bool Ink(Px p) { return p.r < 120 && p.g < 90 && p.b < 70; }
+
+    testsupport::TempDir m_dir;
+    std::vector<uint8_t> m_pixels;
+};
+
+TEST_F(ScreenPicturesTest, HudShowsTheCaptionAndTheBarFillsItsShare) {
+    UserData::SetLastLevel(12);
+    Potwise::UIHud* hud = Place<Potwise::UIHud>("Screens/Hud");
+    ASSERT_TRUE(hud);
+    hud->ShowHudUI();
+    hud->SetUp(-1);
+    Frames(2);
+    hud->m_progress->SetPercentage(0.57f, true);
+    Frames(40);  // the bar slides in
+    Shot("hud");
+    // The caption: dark ink at the top middle.
+    EXPECT_GT(Count(260, 1060, 460, 1240, Ink), 800);
+    // The bar: gold fill over 57 % of its track, from the left.
+    const Vec2 bar = ScreenOf(hud->m_progress->m_meter->GetGameObject());
+    const int y = static_cast<int>(bar.y);
+    int gold = 0, firstGold = -1, lastGold = -1;
+    for (int x = 0; x < kW; ++x) {
+        if (Gold(At(x, y))) {
+            ++gold;
+            lastGold = x;
+            if (firstGold < 0)
+                firstGold = x;
+        }
+    }
+    EXPECT_NEAR((lastGold - firstGold) / 508.0, 0.57, 0.05) << "fill " << firstGold << ".." << lastGold;
+    EXPECT_NEAR(gold, lastGold - firstGold + 1, 6) << "one unbroken run of fill";
+
+    hud->OnGameStart();
+    hud->ShowLoseUI();
+    Frames(30);
+    Shot("hud_lose");
+    // The lose panel's replay button is orange in the lower middle.
+    EXPECT_GT(Count(240, 440, 480, 560, [](Px p) { return p.r > 200 && p.g > 90 && p.g < 170 && p.b < 90; }),
+              5000);
+}
+
+TEST_F(ScreenPicturesTest, SellingScreenShowsTheBadgeThenTheStampAndTheCoins) {
+    UserData::SetCoins(250);
+    Potwise::UIOffer* offer = Place<Potwise::UIOffer>("Screens/Offer");
+    ASSERT_TRUE(offer);
+    offer->ShowCost(41);
+    Frames(60);
+    Shot("offer_bad");
+    const Vec2 badge = ScreenOf(offer->m_badDealObj.Get());
+    EXPECT_GT(Count(int(badge.x) - 100, int(badge.y) - 25, int(badge.x) + 100, int(badge.y) + 25, Red), 1500)
+        << "the red bad-deal badge";
+    const Vec2 accept = ScreenOf(offer->m_accpetOfferButton->GetGameObject());
+    EXPECT_GT(Count(int(accept.x) - 100, int(accept.y) - 40, int(accept.x) + 100, int(accept.y) + 40, Green),
+              6000);
+
+    offer->OnButtonClicked("NextOfferButton");
+    Frames(30);
+    Shot("offer_good");
+    EXPECT_EQ(Count(int(badge.x) - 100, int(badge.y) - 25, int(badge.x) + 100, int(badge.y) + 25, Red), 0);
+    EXPECT_GT(Count(int(badge.x) - 100, int(badge.y) - 25, int(badge.x) + 100, int(badge.y) + 25, Green),
+              1500);
+
+    offer->OnButtonClicked("AcceptOfferButton");
+    Frames(30);
+    Shot("offer_coins");
+    // Coins in flight between the stamp's place and the counter.
+    EXPECT_GT(Count(0, 300, kW, 1200, Gold), 3000);
+    Frames(120);
+    Shot("offer_sold");
+    EXPECT_TRUE(offer->IsSold());
+    // The red stamp over the middle of the screen.
+    EXPECT_GT(Count(160, 560, 560, 800, Red), 8000);
+    EXPECT_EQ(UserData::GetCoins(), 250 + offer->m_offerPrice);
+}
+
+TEST_F(ScreenPicturesTest, SelectionScreenShowsLocksSilhouettesAndSoldMarks) {
+    UserData::SetCoins(640);
+    UserData::SetSpecialLevelUnlocked(1);
+    UserData::SetSpecialLevelFinished(2);
+    UISelectSpecialLevel* select = Place<UISelectSpecialLevel>("Screens/SelectSpecialLevel");
+    ASSERT_TRUE(select);
+    select->GetGameObject()->SetActive(true);
+    Frames(2);
+    Shot("select");
+    ASSERT_EQ(select->m_levelButtons.size(), 6u);
+    auto tile = [&](int i) { return ScreenOf(select->m_levelButtons[i]->m_button->GetGameObject()); };
+    auto count = [&](int i, const std::function<bool(Px)>& test) {
+        const Vec2 c = tile(i);
+        return Count(int(c.x) - 80, int(c.y) - 80, int(c.x) + 80, int(c.y) + 80, test);
+    };
+    auto dark = [](Px p) { return p.r < 60 && p.g < 60 && p.b < 60; };
+    // The glaze's strong colours, which neither the tile, the lock nor the silhouette has.
+    auto glaze = [](Px p) { return p.b > 100 && p.b > p.r + 30; };
+    // Locked: the padlock, no picture; unlocked: a dark silhouette; finished: the pot's glaze in colour.
+    EXPECT_EQ(count(0, glaze), 0);
+    EXPECT_GT(count(1, dark), 10000);
+    EXPECT_GT(count(2, glaze), 4000);
+    EXPECT_EQ(count(1, glaze), 0);
+    EXPECT_LT(count(2, dark), count(1, dark) / 4);
+    EXPECT_GT(count(2, Red), 200) << "the red sold badge";
+}
+
+}  // namespace
