@@ -20,7 +20,6 @@ struct RunOptions {
     std::string scene;
     std::vector<std::pair<int, std::string>> screenshots;  // frame, file
     bool autoplay = false;
-    std::string bot = "win";                                    // --bot SCENARIO: what the autoplay bot does
     std::vector<std::pair<std::string, std::string>> settings;  // --set KEY=VALUE
     // Which frames are drawn: "none" (no GL context), "shots" (only the frames read back; the
     // headless default) or "every"; empty: the default of the run's kind.

@@ -13,7 +13,6 @@
 #include "app/LevelLaunch.h"
 #include "app/Scenes.h"
 #include "app/WindowBackend.h"
-#include "app/bot/GameBot.h"
 #include "engine/backend/HeadlessBackend.h"
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
@@ -195,11 +194,6 @@ int Run(const RunOptions& o) {
         bot = std::make_unique<Potwise::LevelBot>(o.bot);
     launch.BeforeFirstScene(first);
     engine::SceneManager::LoadSceneNow(first);
-    if (o.autoplay) {
-        BotScenario scenario = BotScenario::Win;
-        ParseBotScenario(o.bot, scenario);
-        GameBot::Launch(scenario);
-    }
 
     // 5. The frames.
     const int frames = o.frames >= 0 ? o.frames : (headless ? kDefaultHeadlessFrames : -1);
