@@ -98,8 +98,20 @@ uniform vec3 u_cameraPosition;
 uniform vec2 u_specular;  // x: strength, y: exponent
 #endif
 
-vec3 ToLinear(vec3 c) { return pow(max(c, vec3(0.0)), vec3(2.2)); }
-vec3 ToDisplay(vec3 c) { return pow(max(c, vec3(0.0)), vec3(1.0 / 2.2)); }
+// Display values to linear and back (gamma 2.2) without pow, which a software rasterizer pays for
+// dearly on every pixel: fitted curves within half a display level of c^2.2 and a quarter of one of
+// c^(1/2.2), rising all the way.
+vec3 ToLinear(vec3 c) {
+    c = max(c, vec3(0.0));
+    return c * c * (0.547045494 + c * (1.04097125 + c * (-0.976227010 + c * 0.390902262)));
+}
+vec3 ToDisplay(vec3 c) {
+    c = max(c, vec3(0.0));
+    vec3 s1 = sqrt(c);
+    vec3 s2 = sqrt(s1);
+    vec3 s3 = sqrt(s2);
+    return 0.952655471 * s1 + 0.138759396 * s2 - 0.0265495181 * s3 + c * (0.0267381032 * s1 - 0.0914138570);
+}
 
 // A soft, wrapped key light with a small highlight, suited to clay and glaze.
 vec3 Shade(vec3 albedo, vec3 n, vec3 view, vec3 toLight) {

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 
 #include <fmt/format.h>
 
@@ -13,15 +14,18 @@
 #include "engine/core/Log.h"
 #include "engine/core/Settings.h"
 #include "engine/render/EglContext.h"
+#include "engine/render/Shader.h"
 
 namespace engine {
 namespace {
 
-// Samples per pixel asked for; the setting "renderSamples" (1, 2, 4 or 8) overrides it.
+// Samples per pixel on a GPU; the setting "renderSamples" (1, 2, 4 or 8) overrides it.
 constexpr int kWantedSamples = 4;
 
-// A window on a software rasterizer (no GPU) draws without multisampling unless the setting asks for
-// it: 4x costs more than a whole frame's budget there. Headless pictures keep it.
+// A software rasterizer (no GPU) pays for multisampling on every pixel of the 3D scene, about three
+// times the single-sampled frame whatever the count: there the scene is drawn with one sample and
+// its edges are smoothed afterwards by the edge filter, unless the settings ask otherwise
+// ("renderSamples", or "renderEdgeFilter" 0 or 1).
 bool SoftwareRenderer() {
     const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     if (!name)
@@ -31,19 +35,66 @@ bool SoftwareRenderer() {
            renderer.find("swrast") != std::string::npos;
 }
 
-int WantedSamples(bool window) {
-    if (window && !Settings::Has("renderSamples") && SoftwareRenderer()) {
-        Log::System(LogLevel::Info,
-                    "GL: software rasterizer, multisampling off (setting renderSamples turns it on)");
-        return 1;
-    }
+int WantedSamples() {
+    // A software rasterizer (no GPU) draws one sample and filters the edges instead: multisampling
+    // costs more than a whole frame there. The setting turns multisampling on.
+    if (!Settings::Has("renderSamples"))
+        return SoftwareRenderer() ? 1 : kWantedSamples;
     // The setting's rule (1, 2, 4 or 8) refuses anything else, with a logged warning.
     return Settings::GetInt("renderSamples", kWantedSamples);
 }
 
+bool WantedEdgeFilter(int samples) {
+    if (Settings::Has("renderEdgeFilter"))
+        return Settings::GetString("renderEdgeFilter") == "1";
+    return samples == 1 && !Settings::Has("renderSamples") && SoftwareRenderer();
+}
+
+// The edge filter: a full-frame triangle (scissored to the scene's rectangle) that reads the
+// single-sampled scene and blends across the edges it finds, along the edge's direction.
+constexpr const char* kEdgeFilterVertex = R"(
+void main() {
+    vec2 corner = vec2(float((gl_VertexID & 1) << 2), float((gl_VertexID & 2) << 1));
+    gl_Position = vec4(corner - 1.0, 0.0, 1.0);
+}
+)";
+
+constexpr const char* kEdgeFilterFragment = R"(
+precision highp float;
+uniform sampler2D u_scene;
+uniform vec2 u_texel;
+out vec4 fragColor;
+float Luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
+vec3 At(vec2 uv) { return texture(u_scene, uv).rgb; }
+void main() {
+    vec2 uv = gl_FragCoord.xy * u_texel;
+    vec4 centre = texture(u_scene, uv);
+    float lumaM = Luma(centre.rgb);
+    float lumaNW = Luma(At(uv + vec2(-1.0, -1.0) * u_texel));
+    float lumaNE = Luma(At(uv + vec2(1.0, -1.0) * u_texel));
+    float lumaSW = Luma(At(uv + vec2(-1.0, 1.0) * u_texel));
+    float lumaSE = Luma(At(uv + vec2(1.0, 1.0) * u_texel));
+    float lumaMin = min(lumaM, min(min(lumaNW, lumaNE), min(lumaSW, lumaSE)));
+    float lumaMax = max(lumaM, max(max(lumaNW, lumaNE), max(lumaSW, lumaSE)));
+    // The edge's direction from the luma differences across the corners.
+    vec2 dir = vec2((lumaSW + lumaSE) - (lumaNW + lumaNE), (lumaNW + lumaSW) - (lumaNE + lumaSE));
+    float reduce = max((lumaNW + lumaNE + lumaSW + lumaSE) * (0.25 / 8.0), 1.0 / 128.0);
+    float scale = 1.0 / (min(abs(dir.x), abs(dir.y)) + reduce);
+    dir = clamp(dir * scale, vec2(-8.0), vec2(8.0)) * u_texel;
+    vec3 near = 0.5 * (At(uv - dir * (1.0 / 6.0)) + At(uv + dir * (1.0 / 6.0)));
+    vec3 far = near * 0.5 + 0.25 * (At(uv - dir * 0.5) + At(uv + dir * 0.5));
+    float lumaFar = Luma(far);
+    vec3 smoothed = (lumaFar < lumaMin || lumaFar > lumaMax) ? near : far;
+    // Flat areas and faint texture keep their own pixel.
+    bool edge = lumaMax - lumaMin >= max(1.0 / 24.0, lumaMax * 0.125);
+    fragColor = vec4(edge ? smoothed : centre.rgb, centre.a);
+}
+)";
+
 struct FrameBuffers {
     GLuint drawFbo = 0;  // multisampled colour + depth (or the resolve image itself without MSAA)
     GLuint drawColor = 0;
+    GLuint sceneColor = 0;  // with the edge filter: the scene's single-sampled colour, as a texture
     GLuint drawDepth = 0;
     GLuint resolveFbo = 0;
     GLuint resolveColor = 0;  // a texture, so it can also be sampled
@@ -58,7 +109,11 @@ struct DeviceState {
     int width = 0;
     int height = 0;
     int samples = 1;
+    bool edgeFilter = false;
+    std::unique_ptr<Shader> edgeShader;
     int generation = 0;
+    // The frame's 3D scene has been resolved: what follows draws straight into the resolved image.
+    bool sceneResolved = false;
     FrameBuffers fb;
     // Headless, nothing waits for a frame (no swap, no read-back), so the main thread could queue
     // frame after frame ahead of the rasterizer. Each frame ends with a fence and the next waits for
@@ -78,6 +133,8 @@ void DeleteFrameBuffers(FrameBuffers& fb) {
         glDeleteFramebuffers(1, &fb.resolveFbo);
     if (fb.drawColor)
         glDeleteRenderbuffers(1, &fb.drawColor);
+    if (fb.sceneColor)
+        glDeleteTextures(1, &fb.sceneColor);
     if (fb.drawDepth)
         glDeleteRenderbuffers(1, &fb.drawDepth);
     if (fb.resolveColor)
@@ -111,11 +168,26 @@ bool MakeFrameBuffers(DeviceState& s) {
 
     GLint maxSamples = 0;
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
-    s.samples = std::min(WantedSamples(s.window), std::max(maxSamples, 1));
+    s.samples = std::min(WantedSamples(), std::max(maxSamples, 1));
+    s.edgeFilter = WantedEdgeFilter(s.samples);
 
     glGenRenderbuffers(1, &fb.drawDepth);
     glBindRenderbuffer(GL_RENDERBUFFER, fb.drawDepth);
-    if (s.samples > 1) {
+    if (s.edgeFilter) {
+        // The scene is drawn into a texture of its own, which the edge filter reads.
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, s.width, s.height);
+        glGenTextures(1, &fb.sceneColor);
+        glBindTexture(GL_TEXTURE_2D, fb.sceneColor);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, s.width, s.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glBindTexture(GL_TEXTURE_2D, 0);
+        glGenFramebuffers(1, &fb.drawFbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, fb.drawFbo);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, fb.sceneColor, 0);
+    } else if (s.samples > 1) {
         glRenderbufferStorageMultisample(GL_RENDERBUFFER, s.samples, GL_DEPTH24_STENCIL8, s.width, s.height);
         glGenRenderbuffers(1, &fb.drawColor);
         glBindRenderbuffer(GL_RENDERBUFFER, fb.drawColor);
@@ -161,16 +233,47 @@ bool SetUp(int width, int height, bool window) {
     return true;
 }
 
-// Copies the multisampled frame into the resolve image.
-void Resolve() {
+// Draws a rectangle of the scene through the edge filter into the resolve image.
+void FilterRect(int x0, int y0, int x1, int y1) {
     DeviceState& s = State();
-    if (s.fb.drawFbo == s.fb.resolveFbo)
+    if (!s.edgeShader)
+        s.edgeShader = std::make_unique<Shader>("Potwise/EdgeFilter", kEdgeFilterVertex, kEdgeFilterFragment);
+    if (!s.edgeShader->Use())
         return;
+    glBindFramebuffer(GL_FRAMEBUFFER, s.fb.resolveFbo);
+    glViewport(0, 0, s.width, s.height);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(x0, y0, x1 - x0, y1 - y0);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, s.fb.sceneColor);
+    s.edgeShader->SetInt("u_scene", 0);
+    s.edgeShader->SetVec2("u_texel",
+                          Vec2(1.0f / static_cast<float>(s.width), 1.0f / static_cast<float>(s.height)));
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glDisable(GL_SCISSOR_TEST);
+}
+
+// Copies a rectangle of the multisampled frame (or filters one of the scene) into the resolve image.
+void ResolveRect(int x0, int y0, int x1, int y1) {
+    DeviceState& s = State();
+    if (s.fb.drawFbo == s.fb.resolveFbo || x1 <= x0 || y1 <= y0)
+        return;
+    if (s.edgeFilter) {
+        GLint bound = 0;
+        glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &bound);
+        FilterRect(x0, y0, x1, y1);
+        glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(bound));
+        return;
+    }
     GLint previous = 0;
     glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &previous);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, s.fb.drawFbo);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, s.fb.resolveFbo);
-    glBlitFramebuffer(0, 0, s.width, s.height, 0, 0, s.width, s.height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBlitFramebuffer(x0, y0, x1, y1, x0, y0, x1, y1, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
 }
 
@@ -190,6 +293,13 @@ void BoundFramesInFlight(DeviceState& s) {
     }
     s.lastFrame = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
     glFlush();
+}
+
+// The whole multisampled frame, unless the scene was resolved already (and drawn over since).
+void Resolve() {
+    DeviceState& s = State();
+    if (!s.sceneResolved)
+        ResolveRect(0, 0, s.width, s.height);
 }
 
 bool HeadlessFactory(int width, int height) {
@@ -249,6 +359,9 @@ int GraphicsDevice::Height() {
 int GraphicsDevice::Samples() {
     return State().samples;
 }
+bool GraphicsDevice::EdgeFilter() {
+    return State().ready && State().edgeFilter;
+}
 int GraphicsDevice::Generation() {
     return State().generation;
 }
@@ -274,10 +387,34 @@ void GraphicsDevice::BeginFrame() {
     if (!s.ready)
         return;
     glBindVertexArray(s.fb.vao);
-    BindFrameTarget();
+    s.sceneResolved = false;
     glDepthMask(GL_TRUE);
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    if (s.fb.drawFbo != s.fb.resolveFbo) {
+        glBindFramebuffer(GL_FRAMEBUFFER, s.fb.resolveFbo);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
+    BindFrameTarget();
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+}
+
+void GraphicsDevice::ClearResolvedImage(const Vec4& background) {
+    DeviceState& s = State();
+    if (!s.ready || s.sceneResolved || s.fb.drawFbo == s.fb.resolveFbo)
+        return;
+    glBindFramebuffer(GL_FRAMEBUFFER, s.fb.resolveFbo);
+    glClearColor(background.r, background.g, background.b, background.a);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glBindFramebuffer(GL_FRAMEBUFFER, s.fb.drawFbo);
+}
+
+void GraphicsDevice::EndScene(int x0, int y0, int x1, int y1) {
+    DeviceState& s = State();
+    if (!s.ready || s.sceneResolved)
+        return;
+    ResolveRect(std::max(x0, 0), std::max(y0, 0), std::min(x1, s.width), std::min(y1, s.height));
+    s.sceneResolved = true;
+    BindFrameTarget();
 }
 
 void GraphicsDevice::EndFrame() {
@@ -299,7 +436,7 @@ void GraphicsDevice::BindFrameTarget() {
     DeviceState& s = State();
     if (!s.ready)
         return;
-    glBindFramebuffer(GL_FRAMEBUFFER, s.fb.drawFbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, s.sceneResolved ? s.fb.resolveFbo : s.fb.drawFbo);
     glViewport(0, 0, s.width, s.height);
 }
 
@@ -354,6 +491,7 @@ void GraphicsDevice::Shutdown() {
             glDeleteVertexArrays(1, &s.fb.vao);
         s.fb = FrameBuffers{};
     }
+    s.edgeShader.reset();
     if (s.ownsEgl)
         EglContext::Destroy();
     s.ownsEgl = false;

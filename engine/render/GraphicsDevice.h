@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/core/MathTypes.h"
+
 namespace engine {
 
 // The GL context and the frame's framebuffers. Every frame is drawn into our own framebuffer (4x
@@ -28,13 +30,24 @@ class GraphicsDevice {
     static int Height();
     // Samples per pixel of the frame.
     static int Samples();
+    // The scene's edges are smoothed by a filter after it is drawn (instead of by samples).
+    static bool EdgeFilter();
     static bool Resize(int width, int height);
 
     // Binds and clears the frame's framebuffer.
     static void BeginFrame();
+    // Multisampling is for the 3D scene: once it is drawn, the rectangle it covered (pixels from the
+    // bottom-left, maximum edges excluded) is resolved, and everything after it in the frame (UI,
+    // overlays) draws straight into the resolved image. Outside that rectangle the resolved image
+    // keeps what ClearResolvedImage gave it, so a camera clearing its background clears it too.
+    static void EndScene(int x0, int y0, int x1, int y1);
+    // With the scissor rectangle in force: clears the resolved image's colour (a no-op without
+    // multisampling, where the scene draws into that image anyway).
+    static void ClearResolvedImage(const Vec4& background);
     // Resolves the frame and, with a window, copies it into the window's framebuffer.
     static void EndFrame();
-    // Binds the frame's framebuffer for drawing (after drawing into a render texture).
+    // Binds the frame's framebuffer for drawing (after drawing into a render texture): the
+    // multisampled one until the scene ends, then the resolved image.
     static void BindFrameTarget();
 
     // The resolved frame, RGBA8, rows top-down; a rectangle is given in pixels from the bottom-left.

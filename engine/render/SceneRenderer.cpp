@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <vector>
 
 #include <glm/geometric.hpp>
@@ -44,6 +45,60 @@ struct FrameLights {
 int& DrawCalls() {
     static int calls = 0;
     return calls;
+}
+
+// The part of the frame the cameras drawing to the screen have drawn 3D things into, in pixels from
+// the bottom-left (maximum edges excluded): only that part needs its samples resolved.
+struct DrawnArea {
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    bool Empty() const { return x1 <= x0 || y1 <= y0; }
+    void Add(int ax0, int ay0, int ax1, int ay1) {
+        if (ax1 <= ax0 || ay1 <= ay0)
+            return;
+        if (Empty()) {
+            *this = {ax0, ay0, ax1, ay1};
+            return;
+        }
+        x0 = std::min(x0, ax0);
+        y0 = std::min(y0, ay0);
+        x1 = std::max(x1, ax1);
+        y1 = std::max(y1, ay1);
+    }
+};
+
+DrawnArea& Drawn() {
+    static DrawnArea area;
+    return area;
+}
+
+// Adds where a box in the world lands in a screen camera's pixel rectangle (all of it when the box
+// reaches behind the camera), with a pixel to spare for the smoothing of its edges.
+void AddDrawn(const Bounds& box, const Mat4& viewProjection, const Rect& pixels) {
+    const Vec3 lo = box.Min(), hi = box.Max();
+    float minX = 1.0f, minY = 1.0f, maxX = -1.0f, maxY = -1.0f;
+    for (int i = 0; i < 8; ++i) {
+        const Vec4 corner((i & 1) ? hi.x : lo.x, (i & 2) ? hi.y : lo.y, (i & 4) ? hi.z : lo.z, 1.0f);
+        const Vec4 clip = viewProjection * corner;
+        if (clip.w <= 1e-4f) {
+            minX = minY = -1.0f;
+            maxX = maxY = 1.0f;
+            break;
+        }
+        minX = std::min(minX, clip.x / clip.w);
+        maxX = std::max(maxX, clip.x / clip.w);
+        minY = std::min(minY, clip.y / clip.w);
+        maxY = std::max(maxY, clip.y / clip.w);
+    }
+    minX = std::max(minX, -1.0f);
+    minY = std::max(minY, -1.0f);
+    maxX = std::min(maxX, 1.0f);
+    maxY = std::min(maxY, 1.0f);
+    if (maxX < minX || maxY < minY)
+        return;
+    auto px = [&](float ndc) { return pixels.x + (ndc * 0.5f + 0.5f) * pixels.width; };
+    auto py = [&](float ndc) { return pixels.y + (ndc * 0.5f + 0.5f) * pixels.height; };
+    Drawn().Add(static_cast<int>(std::floor(px(minX))) - 1, static_cast<int>(std::floor(py(minY))) - 1,
+                static_cast<int>(std::ceil(px(maxX))) + 1, static_cast<int>(std::ceil(py(maxY))) + 1);
 }
 
 Vec3 ToLinear(const Vec4& c) {
@@ -118,15 +173,15 @@ void SetLighting(Shader& shader, const FrameLights& lights, const Material& mate
     shader.SetVec2("u_specular", Vec2(gloss * 0.5f, glm::mix(8.0f, 96.0f, gloss)));
 }
 
-void DrawRenderer(MeshRenderer& renderer, const Mat4& viewProjection, const FrameLights& lights,
+bool DrawRenderer(MeshRenderer& renderer, const Mat4& viewProjection, const FrameLights& lights,
                   const Vec3& cameraPosition) {
     Material* material = renderer.DrawnMaterial();
     Mesh* mesh = renderer.GetMesh();
     if (!material || !mesh)
-        return;
+        return false;
     Shader* shader = material->GetShader().get();
     if (!shader || !(shader->IsLit() ? shader->UseVariant(LitVariant(lights, *material)) : shader->Use()))
-        return;
+        return false;
     const Mat4 model = renderer.GetTransform()->LocalToWorldMatrix();
     shader->SetMat4("u_model", model);
     shader->SetMat4("u_normalMatrix", glm::inverseTranspose(model));
@@ -146,21 +201,24 @@ void DrawRenderer(MeshRenderer& renderer, const Mat4& viewProjection, const Fram
     glFrontFace(mirrored ? GL_CCW : GL_CW);
     const int count = mesh->BindForDraw();
     if (count == 0)
-        return;
+        return false;
     glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT, nullptr);
     ++DrawCalls();
+    return true;
 }
 
 // Camera-facing quads for every live particle.
-void DrawParticles(ParticleSystem& system, const Camera& camera) {
+// Returns the box the quads span (empty when nothing was drawn).
+std::optional<Bounds> DrawParticles(ParticleSystem& system, const Camera& camera) {
     if (system.ParticleCount() == 0)
-        return;
+        return std::nullopt;
     const Transform* ct = camera.GetTransform();
     const Vec3 right = ct->Right(), up = ct->Up();
     std::vector<QuadVertex> quads;
     quads.reserve(static_cast<size_t>(system.ParticleCount()) * 6);
     // Alpha-blended particles draw far to near; additive ones in any order.
     const Vec3 eye = ct->Position(), forward = ct->Forward();
+    std::optional<Bounds> box;
     std::vector<std::pair<float, const ParticleSystem::Particle*>> order;
     order.reserve(system.Particles().size());
     for (const auto& p : system.Particles())
@@ -180,15 +238,21 @@ void DrawParticles(ParticleSystem& system, const Camera& camera) {
         const Vec3 corners[4] = {c + (-right - up) * half, c + (right - up) * half, c + (right + up) * half,
                                  c + (-right + up) * half};
         QuadDrawer::AppendQuad(quads, corners, Rect(0, 0, 1, 1), color);
+        for (const Vec3& corner : corners) {
+            if (!box)
+                box = Bounds(corner, Vec3(0.0f));
+            box->Encapsulate(corner);
+        }
     }
     Material& material = system.DrawMaterial();
     Shader* shader = material.GetShader().get();
     if (!shader || !shader->Use())
-        return;
+        return std::nullopt;
     shader->SetMat4("u_viewProjection", camera.ViewProjection());
     material.Bind(*shader, material.MainTexture() ? nullptr : ParticleSystem::DefaultTexture().get());
     QuadDrawer::DrawInWorld(quads, material.Blend());
     ++DrawCalls();
+    return box;
 }
 
 void ClearCamera(const Camera& camera, const Rect& pixels) {
@@ -197,7 +261,10 @@ void ClearCamera(const Camera& camera, const Rect& pixels) {
     glEnable(GL_SCISSOR_TEST);
     glScissor(static_cast<GLint>(pixels.x), static_cast<GLint>(pixels.y), static_cast<GLsizei>(pixels.width),
               static_cast<GLsizei>(pixels.height));
-    RenderTarget::Clear(camera.m_clearFlags == CameraClearFlags::SolidColor, true, camera.m_backgroundColor);
+    const bool color = camera.m_clearFlags == CameraClearFlags::SolidColor;
+    RenderTarget::Clear(color, true, camera.m_backgroundColor);
+    if (color && !camera.m_targetTexture)
+        GraphicsDevice::ClearResolvedImage(camera.m_backgroundColor);
     glDisable(GL_SCISSOR_TEST);
 }
 
@@ -227,10 +294,13 @@ void InstallBuiltInPasses() {
 }
 
 void SceneRenderer::RenderAllCameras() {
+    Drawn() = DrawnArea{};
     for (Camera* camera : Camera::AllCameras()) {
         if (!camera->IsDestroyed())
             Render(*camera);
     }
+    const DrawnArea& area = Drawn();
+    GraphicsDevice::EndScene(area.x0, area.y0, area.x1, area.y1);
     RenderTarget::SetActive(nullptr);
 }
 
@@ -250,6 +320,7 @@ void SceneRenderer::Render(Camera& camera) {
     const Mat4 viewProjection = camera.ViewProjection();
     const FrameLights lights = GatherLights(eye);
 
+    std::vector<std::pair<float, MeshRenderer*>> opaque;
     std::vector<Transparent> later;
     for (MeshRenderer* r : MeshRenderer::ActiveRenderers()) {
         if (!OnMask(camera, r->GetGameObject()))
@@ -257,12 +328,20 @@ void SceneRenderer::Render(Camera& camera) {
         Material* m = r->DrawnMaterial();
         if (!m)
             continue;
+        const float d = glm::dot(r->WorldBounds().center - eye, forward);
         if (m->Blend() == BlendMode::Opaque) {
-            DrawRenderer(*r, viewProjection, lights, eye);
+            opaque.emplace_back(d, r);
         } else {
-            float d = glm::dot(r->WorldBounds().center - eye, forward);
             later.push_back({d, m->RenderQueue(), r, nullptr});
         }
+    }
+    // Opaque things near to far: what lies behind fails the depth test before it is shaded.
+    std::stable_sort(opaque.begin(), opaque.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    const bool toScreen = camera.m_targetTexture == nullptr;
+    for (const auto& [distance, r] : opaque) {
+        if (DrawRenderer(*r, viewProjection, lights, eye) && toScreen)
+            AddDrawn(r->WorldBounds(), viewProjection, pixels);
     }
     for (ParticleSystem* p : ParticleSystem::ActiveSystems()) {
         if (!OnMask(camera, p->GetGameObject()) || p->ParticleCount() == 0)
@@ -278,9 +357,10 @@ void SceneRenderer::Render(Camera& camera) {
     });
     for (const Transparent& t : later) {
         if (t.renderer) {
-            DrawRenderer(*t.renderer, viewProjection, lights, eye);
-        } else {
-            DrawParticles(*t.particles, camera);
+            if (DrawRenderer(*t.renderer, viewProjection, lights, eye) && toScreen)
+                AddDrawn(t.renderer->WorldBounds(), viewProjection, pixels);
+        } else if (std::optional<Bounds> box = DrawParticles(*t.particles, camera); box && toScreen) {
+            AddDrawn(*box, viewProjection, pixels);
         }
     }
     glDepthMask(GL_TRUE);

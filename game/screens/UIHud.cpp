@@ -125,6 +125,8 @@ void UIHud::OnReplayButtonClicked() {
 }
 
 void UIHud::OnContinueButtonClicked() {
+    if (LevelManager::I && LevelManager::I->NextState() && m_skipLevelButtonMovHelper)
+        m_skipLevelButtonMovHelper->Activate();
     SetShown(m_continueUI, false);
 }
 

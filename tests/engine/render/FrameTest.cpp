@@ -144,7 +144,7 @@ TEST_F(GLTest, BadSizesAreRefused) {
     EXPECT_TRUE(log.Contains("ignored a resize"));
 }
 
-TEST_F(GLTest, EdgesAreAntialiasedWithFourSamplesAndHardWithOne) {
+TEST_F(GLTest, EdgesAreSmoothByFilterOrSamplesAndHardWithOneSampleAlone) {
     // A white triangle's slanted edge: with multisampling some pixels are partly covered.
     auto partlyCovered = [] {
         GraphicsDevice::BeginFrame();
@@ -159,12 +159,22 @@ TEST_F(GLTest, EdgesAreAntialiasedWithFourSamplesAndHardWithOne) {
             partial += pixels[i] > 20 && pixels[i] < 235;
         return partial;
     };
+    // On a software rasterizer the default is one sample and the edge filter.
+    EXPECT_EQ(GraphicsDevice::Samples(), 1);
+    EXPECT_TRUE(GraphicsDevice::EdgeFilter());
+    EXPECT_GT(partlyCovered(), 40);
+
+    Settings::Override("renderSamples", "4");
+    ASSERT_TRUE(GraphicsDevice::InitHeadless(kWidth, kHeight));
+    Settings::ClearOverrides();
     EXPECT_EQ(GraphicsDevice::Samples(), 4);
+    EXPECT_FALSE(GraphicsDevice::EdgeFilter());
     EXPECT_GT(partlyCovered(), 40);
 
     Settings::Override("renderSamples", "1");
     ASSERT_TRUE(GraphicsDevice::InitHeadless(kWidth, kHeight));
     Settings::ClearOverrides();
     EXPECT_EQ(GraphicsDevice::Samples(), 1);
+    EXPECT_FALSE(GraphicsDevice::EdgeFilter());
     EXPECT_EQ(partlyCovered(), 0);
 }

@@ -2,15 +2,18 @@
 
 #include "RenderTestSupport.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Settings.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Graphics.h"
+#include "engine/render/GraphicsDevice.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Overlay.h"
 #include "engine/render/QuadDrawer.h"
+#include "engine/render/RenderPipeline.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Texture.h"
 
@@ -193,6 +196,56 @@ TEST_F(GLTest, LightsGlossAndGlowChangedBetweenFramesShowInTheNextFrame) {
     const Rgba glowing = At(Frame(), kWidth, kHeight, cx, cy);
     EXPECT_GT(glowing.b, centre.b + 60) << glowing;
     EXPECT_NEAR(glowing.r, centre.r, 2) << glowing;
+}
+
+// The scene's edges are smoothed (by the edge filter, or by samples resolved only where the scene
+// drew); the camera's background fills the rest of the frame, and what is drawn after the scene (UI)
+// is not covered by the smoothing.
+TEST_F(GLTest, SceneEdgesAreSmoothAndTheBackgroundAndTheUiAroundThemStay) {
+    struct Mode {
+        const char* name;
+        const char* samples;  // nullptr: the default here (one sample and the edge filter)
+    };
+    for (const Mode& mode : {Mode{"edge filter", nullptr}, Mode{"4 samples", "4"}}) {
+        SCOPED_TRACE(mode.name);
+        if (mode.samples)
+            Settings::Override("renderSamples", mode.samples);
+        ASSERT_TRUE(GraphicsDevice::InitHeadless(kWidth, kHeight));
+        Settings::ClearOverrides();
+        EXPECT_EQ(GraphicsDevice::EdgeFilter(), mode.samples == nullptr);
+        Engine::Reset(1);
+        Camera* camera = MakeCamera();
+        camera->m_backgroundColor = Vec4(1, 0, 0, 1);
+        MeshRenderer* quad =
+            MakeObject("Card", Mesh::Quad(1.0f), std::make_shared<Material>("Potwise/Unlit"));
+        quad->GetTransform()->SetEulerAngles({0, 0, 30});
+        const int ui = RenderPipeline::AddPass(RenderPipeline::kCanvasPass, [] {
+            QuadDrawer::DrawRect(Rect(0, 0, kWidth / 2, kHeight / 2), nullptr, Vec4(0, 1, 0, 1));
+        });
+        auto pixels = Frame();
+        RenderPipeline::RemovePass(ui);
+        rendertest::SaveForInspection(std::string("scene_edges_") + (mode.samples ? "samples" : "filter"),
+                                      pixels, kWidth, kHeight);
+
+        const Rgba centre = At(pixels, kWidth, kHeight, kWidth / 2 + 4, kHeight / 2 + 4);
+        EXPECT_EQ(centre.g, 255) << "the card is there " << centre;
+        const Rgba corner = At(pixels, kWidth, kHeight, kWidth - 2, kHeight - 2);
+        EXPECT_EQ(corner.r, 255) << "the background fills the frame away from the card " << corner;
+        EXPECT_EQ(corner.g, 0) << corner;
+        const Rgba under = At(pixels, kWidth, kHeight, kWidth / 2 - 2, kHeight / 2 - 2);
+        EXPECT_EQ(under.g, 255) << "the UI stays over the card " << under;
+        EXPECT_EQ(under.r, 0) << under;
+        // Between the red background and the white card (upper right quarter, away from the UI),
+        // some pixels are partly covered.
+        int partial = 0;
+        for (int y = kHeight / 2; y < kHeight; ++y) {
+            for (int x = kWidth / 2; x < kWidth; ++x) {
+                const Rgba c = At(pixels, kWidth, kHeight, x, y);
+                partial += c.r == 255 && c.g > 20 && c.g < 235;
+            }
+        }
+        EXPECT_GT(partial, 8);
+    }
 }
 
 TEST_F(GLTest, TransparentObjectsBlendOverOpaqueOnesWhateverTheOrder) {
