@@ -24,8 +24,9 @@ double PeakMiB(const testsupport::TempDir& dir, int frames) {
     const std::string shot = std::to_string(frames) + ":" + (dir.Path() / "last.png").string();
     const std::string data = (dir.Path() / "data").string();
     const std::string count = std::to_string(frames);
-    std::vector<std::string> args = {game,  "--headless",      "--set", "renderSamples=1", "--frames",
-                                     count, "--screenshot-at", shot,    "--data-dir",      data};
+    std::vector<std::string> args = {
+        game,       "--headless", "--scene",         "IngameScene", "--set",      "renderSamples=1",
+        "--frames", count,        "--screenshot-at", shot,          "--data-dir", data};
     std::vector<char*> argv;
     for (std::string& a : args)
         argv.push_back(a.data());

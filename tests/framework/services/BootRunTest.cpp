@@ -44,19 +44,20 @@ TEST(BootRun, ScenesOpenInOrderAfterTwoFramesAndTheLogo) {
     GameRun run = RunGame(dir, "--frames 300");
     ASSERT_EQ(run.exitCode, 0) << run.output;
     const auto& boot = run.state["boot"];
-    ASSERT_EQ(boot.size(), 3u) << boot.dump();
+    ASSERT_GE(boot.size(), 3u) << boot.dump();
     EXPECT_EQ(boot[0]["scene"], "FirstScene");
     EXPECT_EQ(boot[0]["frame"], 1);
     EXPECT_EQ(boot[1]["scene"], "LoadingScene");
     EXPECT_GE(boot[1]["frame"].get<int>(), 3) << "two frames are drawn first";
     EXPECT_EQ(boot[2]["scene"], "IngameScene");
+    EXPECT_EQ(boot.back()["scene"], "IngameScene") << "the play scene (through the level loader) stays open";
     // The logo stays two seconds, then the fade darkens for half a second before the switch.
     const int logoFrames = boot[2]["frame"].get<int>() - boot[1]["frame"].get<int>();
     EXPECT_GE(logoFrames, 150);
     EXPECT_LE(logoFrames, 160);
     const auto& ads = run.state["ads"];
     EXPECT_TRUE(ads["initialised"]);
-    EXPECT_TRUE(ads["bannerShown"]) << "the play scene shows the banner";
+    EXPECT_TRUE(ads["bannerShown"]) << "the level start shows the banner";
     EXPECT_EQ(ads["adapter"]["interstitial"][0], "Loaded");
     EXPECT_EQ(run.state["remoteConfig"]["ready"], false) << "no source: no remote values";
     EXPECT_EQ(run.state["store"]["first_ad_level"], 1000000);
@@ -111,7 +112,7 @@ TEST(BootRun, RemoteConfigFromAFileOrTheLocalServerReachesThePacing) {
 
 TEST(BootRun, HeadlessAdsCloseByThemselvesAndTheRewardIsRecorded) {
     testsupport::TempDir dir;
-    GameRun run = RunGame(dir, "--frames 900 --autoplay");
+    GameRun run = RunGame(dir, "--frames 800 --autoplay --scene AdsPlayground");
     ASSERT_EQ(run.exitCode, 0) << run.output;
     const auto& ads = run.state["ads"];
     ASSERT_EQ(ads["rewarded"].size(), 1u) << ads.dump();
