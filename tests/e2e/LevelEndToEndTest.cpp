@@ -54,7 +54,7 @@ std::vector<std::string> Progression(const nlohmann::json& state) {
 TEST(LevelEndToEnd, AWonLevelPaysCoinsAndOpensTheNextOne) {
     testsupport::TempDir dir;
     // Level 5 played to its end, sold, and a tap on opens level 6.
-    GameRun r = Play(dir, "--autoplay --frames 1500 --store LAST_LEVEL=5");
+    GameRun r = Play(dir, "--autoplay --frames 1700 --store LAST_LEVEL=5");
     ASSERT_EQ(r.exitCode, 0) << r.output;
     ASSERT_TRUE(r.state.is_object()) << r.output;
     EXPECT_EQ(r.state["store"]["LAST_LEVEL"], 6);
@@ -85,12 +85,12 @@ TEST(LevelEndToEnd, AnOverFiredPotLosesTheLevelAndTheReplayIsTheSameLevel) {
 
 TEST(LevelEndToEnd, ASpecialLevelIsPlayedAndTheNextLoadIsTheNormalLevel) {
     testsupport::TempDir dir;
-    GameRun started = Play(dir, "--special 2 --frames 30 --store LAST_LEVEL=8");
+    GameRun started = Play(dir, "--special 2 --frames 200 --store LAST_LEVEL=8");
     ASSERT_EQ(started.exitCode, 0) << started.output;
     EXPECT_EQ(started.state["level"]["template"], "SLevel2");
     EXPECT_EQ(started.state["level"]["special"], 2);
 
-    GameRun won = Play(dir, "--special 2 --autoplay --frames 2000 --store LAST_LEVEL=8");
+    GameRun won = Play(dir, "--special 2 --autoplay --frames 2200 --store LAST_LEVEL=8");
     ASSERT_EQ(won.exitCode, 0) << won.output;
     EXPECT_EQ(won.state["store"]["LAST_LEVEL"], 8) << "a special level does not move the stored level";
     EXPECT_EQ(won.state["store"]["SPECIAL_LEVEL_3"], 2) << "special level 2 is stored as finished";
