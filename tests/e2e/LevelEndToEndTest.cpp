@@ -102,3 +102,35 @@ TEST(LevelEndToEnd, ASpecialLevelIsPlayedAndTheNextLoadIsTheNormalLevel) {
     for (const std::string& e : events)
         EXPECT_EQ(e.find("complete"), std::string::npos) << e;
 }
+
+TEST(LevelEndToEnd, TheCommandLineOpensAStageOrASpecialLevel) {
+    struct Case {
+        std::string args;
+        const char* stage;
+        const char* level;
+        int special;
+        float firingFactor;
+    };
+    const Case cases[] = {
+        {"--stage FIX", "FIX", "Level3", -1, 0.0f},
+        {"--stage FIRE", "FIRE", "Level3", -1, 0.0f},
+        {"--stage SPRAY", "SPRAY", "Level3", -1, 1.0f},  // assembled and fully fired
+        {"--special 4", "FIX", "SLevel4", 4, 0.0f},
+        {"--special 9", "FIX", "Level10", -1, 0.0f},  // no SLevel9: (9 - 34) rem 25 + 10 as a normal level
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args);
+        testsupport::TempDir dir;
+        GameRun r = Play(dir, c.args + " --frames 200 --store LAST_LEVEL=3");
+        ASSERT_EQ(r.exitCode, 0) << r.output;
+        const auto& level = r.state["level"];
+        ASSERT_TRUE(level.is_object()) << r.output;
+        EXPECT_EQ(level["stage"], c.stage);
+        EXPECT_EQ(level["template"], c.level);
+        EXPECT_EQ(level["special"], c.special);
+        EXPECT_FLOAT_EQ(level["firingFactor"].get<float>(), c.firingFactor);
+        EXPECT_EQ(level["started"], std::string(c.stage) != "FIX") << "a later stage counts as begun";
+    }
+    testsupport::TempDir dir;
+    EXPECT_NE(Play(dir, "--stage GLAZE --frames 1").exitCode, 0);
+}
