@@ -23,6 +23,7 @@ constexpr int kSettleFrames = 4;
 constexpr float kLeftOfPlacePixels = 8.0f;
 constexpr int kGiveUpFrames = 300;
 constexpr float kFiredEnough = 1.03f;
+constexpr int kSkipRetryFrames = 180;
 
 Vec2 ScreenOf(const Json& v) {
     return Vec2(v[0].get<float>(), v[1].get<float>());
@@ -39,7 +40,7 @@ LevelBot::~LevelBot() {
 }
 
 bool LevelBot::IsKnownScenario(const std::string& scenario) {
-    return scenario == "win" || scenario == "overfire";
+    return scenario == "win" || scenario == "overfire" || scenario == "skip";
 }
 
 void LevelBot::Down(const Vec2& p) {
@@ -118,6 +119,14 @@ void LevelBot::OnFrame() {
         return;
     }
     const std::string stage = level["stage"].get<std::string>();
+    // Skipping: once the level has begun, the skip button (a rewarded video) instead of the work.
+    if (m_scenario == "skip" && level["started"].get<bool>() && stage != "INVALID") {
+        Release();
+        // No video may be ready yet: ask again a little later.
+        if (++m_sinceSkip >= kSkipRetryFrames && TapButton("SkipLevelButton"))
+            m_sinceSkip = 0;
+        return;
+    }
     if (stage == "FIX")
         PlayFix(level, ShardsStateSection());
     else if (stage == "FIRE")

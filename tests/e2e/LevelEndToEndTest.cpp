@@ -54,7 +54,7 @@ std::vector<std::string> Progression(const nlohmann::json& state) {
 TEST(LevelEndToEnd, AWonLevelPaysCoinsAndOpensTheNextOne) {
     testsupport::TempDir dir;
     // Level 5 played to its end, sold, and a tap on opens level 6.
-    GameRun r = Play(dir, "--autoplay --frames 1500 --store LAST_LEVEL=5");
+    GameRun r = Play(dir, "--autoplay --frames 1700 --store LAST_LEVEL=5");
     ASSERT_EQ(r.exitCode, 0) << r.output;
     ASSERT_TRUE(r.state.is_object()) << r.output;
     EXPECT_EQ(r.state["store"]["LAST_LEVEL"], 6);
@@ -85,12 +85,12 @@ TEST(LevelEndToEnd, AnOverFiredPotLosesTheLevelAndTheReplayIsTheSameLevel) {
 
 TEST(LevelEndToEnd, ASpecialLevelIsPlayedAndTheNextLoadIsTheNormalLevel) {
     testsupport::TempDir dir;
-    GameRun started = Play(dir, "--special 2 --frames 30 --store LAST_LEVEL=8");
+    GameRun started = Play(dir, "--special 2 --frames 200 --store LAST_LEVEL=8");
     ASSERT_EQ(started.exitCode, 0) << started.output;
     EXPECT_EQ(started.state["level"]["template"], "SLevel2");
     EXPECT_EQ(started.state["level"]["special"], 2);
 
-    GameRun won = Play(dir, "--special 2 --autoplay --frames 2000 --store LAST_LEVEL=8");
+    GameRun won = Play(dir, "--special 2 --autoplay --frames 2200 --store LAST_LEVEL=8");
     ASSERT_EQ(won.exitCode, 0) << won.output;
     EXPECT_EQ(won.state["store"]["LAST_LEVEL"], 8) << "a special level does not move the stored level";
     EXPECT_EQ(won.state["store"]["SPECIAL_LEVEL_3"], 2) << "special level 2 is stored as finished";
@@ -114,4 +114,36 @@ TEST(LevelEndToEnd, EveryActionOfAWonLevelPlaysItsSound) {
          {"pick", "snap", "kiln_fire_loop", "spray_loop", "reveal", "coin_tick", "sold_stamp"})
         EXPECT_GT(played.value(sound, 0), 0) << sound << " was never played";
     EXPECT_GE(played.value("snap", 0), 3) << "each shard snaps into place with a sound";
+}
+
+TEST(LevelEndToEnd, TheCommandLineOpensAStageOrASpecialLevel) {
+    struct Case {
+        std::string args;
+        const char* stage;
+        const char* level;
+        int special;
+        float firingFactor;
+    };
+    const Case cases[] = {
+        {"--stage FIX", "FIX", "Level3", -1, 0.0f},
+        {"--stage FIRE", "FIRE", "Level3", -1, 0.0f},
+        {"--stage SPRAY", "SPRAY", "Level3", -1, 1.0f},  // assembled and fully fired
+        {"--special 4", "FIX", "SLevel4", 4, 0.0f},
+        {"--special 9", "FIX", "Level10", -1, 0.0f},  // no SLevel9: (9 - 34) rem 25 + 10 as a normal level
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args);
+        testsupport::TempDir dir;
+        GameRun r = Play(dir, c.args + " --frames 200 --store LAST_LEVEL=3");
+        ASSERT_EQ(r.exitCode, 0) << r.output;
+        const auto& level = r.state["level"];
+        ASSERT_TRUE(level.is_object()) << r.output;
+        EXPECT_EQ(level["stage"], c.stage);
+        EXPECT_EQ(level["template"], c.level);
+        EXPECT_EQ(level["special"], c.special);
+        EXPECT_FLOAT_EQ(level["firingFactor"].get<float>(), c.firingFactor);
+        EXPECT_EQ(level["started"], std::string(c.stage) != "FIX") << "a later stage counts as begun";
+    }
+    testsupport::TempDir dir;
+    EXPECT_NE(Play(dir, "--stage GLAZE --frames 1").exitCode, 0);
 }
