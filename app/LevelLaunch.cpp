@@ -10,7 +10,7 @@ namespace app {
 using Potwise::LevelManager;
 
 LevelLaunch::LevelLaunch(const RunOptions& options) : m_special(options.special), m_stage(options.stage) {
-    if (m_special >= 0 || !m_stage.empty())
+    if (!m_stage.empty())
         m_hook = engine::Engine::AddHook(engine::FramePhase::BeginFrame, [this] { OnFrame(); });
 }
 
@@ -19,25 +19,17 @@ LevelLaunch::~LevelLaunch() {
         engine::Engine::RemoveHook(m_hook);
 }
 
-void LevelLaunch::BeforeFirstScene(const std::string& firstScene) {
-    // A run that opens the loader itself takes the special level straight away.
-    if (m_special >= 0 && firstScene == Potwise::LoadLevel::LOAD_SCENE_FORMAT) {
+void LevelLaunch::BeforeFirstScene(const std::string&) {
+    // The first level the run loads is the special level, with the loader's fallback, whichever
+    // way the run reaches the loader (the start-up sequence, or the loader itself).
+    if (m_special >= 0)
         LevelManager::_specialLevelID = m_special;
-        m_specialStarted = true;
-    }
 }
 
 void LevelLaunch::OnFrame() {
     LevelManager* manager = LevelManager::I;
     if (!manager || !manager->IsActiveAndEnabled())
         return;
-    // The first play scene of a run that booted normally: start the special level from there, as
-    // the selection screen does.
-    if (m_special >= 0 && !m_specialStarted) {
-        m_specialStarted = true;
-        Potwise::LoadLevel::Load(m_special);
-        return;
-    }
     if (!m_stage.empty() && !m_stageDone && manager->HasStarted() &&
         manager->m_state == LevelManager::STATE::FIX) {
         m_stageDone = true;

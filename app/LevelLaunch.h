@@ -23,7 +23,6 @@ class LevelLaunch {
 
     int m_special;
     std::string m_stage;
-    bool m_specialStarted = false;
     bool m_stageDone = false;
     int m_hook = -1;
 };

@@ -23,6 +23,7 @@ constexpr int kSettleFrames = 4;
 constexpr float kLeftOfPlacePixels = 8.0f;
 constexpr int kGiveUpFrames = 300;
 constexpr float kFiredEnough = 1.03f;
+constexpr int kSkipRetryFrames = 180;
 
 Vec2 ScreenOf(const Json& v) {
     return Vec2(v[0].get<float>(), v[1].get<float>());
@@ -39,7 +40,7 @@ LevelBot::~LevelBot() {
 }
 
 bool LevelBot::IsKnownScenario(const std::string& scenario) {
-    return scenario == "win" || scenario == "overfire";
+    return scenario == "win" || scenario == "overfire" || scenario == "skip";
 }
 
 void LevelBot::Down(const Vec2& p) {
@@ -118,12 +119,20 @@ void LevelBot::OnFrame() {
         return;
     }
     const std::string stage = level["stage"].get<std::string>();
+    // Skipping: once the level has begun, the skip button (a rewarded video) instead of the work.
+    if (m_scenario == "skip" && level["started"].get<bool>() && stage != "INVALID") {
+        Release();
+        // No video may be ready yet: ask again a little later.
+        if (++m_sinceSkip >= kSkipRetryFrames && TapButton("SkipLevelButton"))
+            m_sinceSkip = 0;
+        return;
+    }
     if (stage == "FIX")
         PlayFix(level, ShardsStateSection());
     else if (stage == "FIRE")
         PlayFire(level);
     else if (stage == "SPRAY")
-        PlaySpray();
+        PlaySpray(level);
     else
         Release();
 }
@@ -193,17 +202,29 @@ void LevelBot::PlayFire(const Json& level) {
         Release();
 }
 
-void LevelBot::PlaySpray() {
+void LevelBot::PlaySpray(const Json& level) {
+    if (level["gunScreen"].is_null() || level["potScreen"].is_null())
+        return;  // the gun is not out yet
     if (m_phase != Phase::Spraying) {
         m_phase = Phase::Spraying;
         m_phaseFrames = 0;
         Down(Vec2(420.0f, 640.0f));
         return;
     }
-    // Strokes up and down the wall, a little right of the pot's axis so that it turns as it is painted.
+    // Strokes with the gun up and down over the whole pot as it is seen, a little right of its axis so
+    // that the pot turns as it is painted.
+    const Json& rect = level["potScreen"];
+    const float left = rect[0].get<float>(), bottom = rect[1].get<float>();
+    const float right = rect[2].get<float>(), top = rect[3].get<float>();
     const float t = static_cast<float>(m_phaseFrames);
-    Move(Vec2(430.0f + 25.0f * std::sin(t * 0.013f),
-              640.0f + 230.0f * std::sin(t * 2.0f * 3.14159265f / 70.0f)));
+    const float wave = std::sin(t * 2.0f * 3.14159265f / 80.0f);
+    const Vec2 aim(left + (right - left) * (0.62f + 0.05f * std::sin(t * 0.013f)),
+                   0.5f * (top + bottom) + 0.5f * (top - bottom) * 1.05f * wave);
+    const Vec2 error = aim - ScreenOf(level["gunScreen"]);
+    Vec2 step = error * 0.5f;
+    if (glm::length(step) > kMaxStepPixels)
+        step *= kMaxStepPixels / glm::length(step);
+    Move(m_pointer + step);
 }
 
 }  // namespace Potwise

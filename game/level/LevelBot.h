@@ -13,7 +13,7 @@ namespace Potwise {
 // releases queued as input events) and looks only at what a player sees (where the shards and their
 // places are on the screen, the progress of the stage, the screens and their buttons). Scenarios:
 // "win" plays every level to its end and goes on to the next; "overfire" holds the kiln until the pot
-// breaks, then replays the level.
+// breaks, then replays the level; "skip" starts each level and skips it for a rewarded video.
 class LevelBot {
   public:
     explicit LevelBot(std::string scenario = "win");
@@ -32,7 +32,7 @@ class LevelBot {
     void OnFrame();
     void PlayFix(const nlohmann::ordered_json& level, const nlohmann::ordered_json& shards);
     void PlayFire(const nlohmann::ordered_json& level);
-    void PlaySpray();
+    void PlaySpray(const nlohmann::ordered_json& level);
     bool TapButton(const std::string& name);
     void Down(const engine::Vec2& p);
     void Move(const engine::Vec2& p);
@@ -52,6 +52,7 @@ class LevelBot {
     std::map<int, int> m_attempts;
     int m_group = -1;
     bool m_wasWon = false;
+    int m_sinceSkip = 1 << 20;
     bool m_wasLost = false;
     int m_wins = 0;
     int m_losses = 0;

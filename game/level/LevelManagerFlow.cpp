@@ -10,6 +10,7 @@
 #include "engine/core/Transform.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
 #include "framework/ads/KRAdsHandler.h"
 #include "framework/motion/CombineEffect.h"
@@ -117,6 +118,18 @@ void LevelManager::Start() {
     Anchor(STATE::FIX)->SetActive(true);
     MarkerObject(STATE::FIRE)->SetActive(false);
     MarkerObject(STATE::SPRAY)->SetActive(false);
+    // The HUD's skip-level button asks this level for the skip (handlers are bound after cloning).
+    if (m_hudUI->m_skipLevelButtonMovHelper) {
+        auto* button =
+            m_hudUI->m_skipLevelButtonMovHelper->GetGameObject()->GetComponent<engine::ui::Button>();
+        if (button) {
+            engine::Ref<LevelManager> self(this);
+            button->OnClick().AddListener([self] {
+                if (self)
+                    self->SkipLevelClicked();
+            });
+        }
+    }
     // 4.
     if (KR::KRAdsHandler* ads = Ads()) {
         ads->ShowBanner();

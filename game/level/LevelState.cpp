@@ -1,9 +1,12 @@
 #include "game/level/LevelState.h"
 
+#include <glm/common.hpp>
 #include "engine/core/GameObject.h"
 #include "engine/core/StateDump.h"
 #include "engine/core/Transform.h"
+#include "engine/physics/Bounds.h"
 #include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
 #include "game/level/LevelEntity.h"
 #include "game/level/LevelManager.h"
 #include "game/pottery/ObjectFinal.h"
@@ -27,6 +30,23 @@ Json ScreenOf(const engine::Vec3& world) {
         return nullptr;
     const engine::Vec3 p = camera->WorldToScreenPoint(world);
     return Json::array({p.x, p.y});
+}
+
+// The screen rectangle [left, bottom, right, top] that the finished pot covers.
+Json ScreenRectOf(engine::MeshRenderer* renderer) {
+    engine::Camera* camera = engine::Camera::Main();
+    if (!camera || !renderer)
+        return nullptr;
+    const engine::Bounds b = renderer->WorldBounds();
+    engine::Vec2 lo(1e9f), hi(-1e9f);
+    for (int i = 0; i < 8; ++i) {
+        const engine::Vec3 corner((i & 1) ? b.Max().x : b.Min().x, (i & 2) ? b.Max().y : b.Min().y,
+                                  (i & 4) ? b.Max().z : b.Min().z);
+        const engine::Vec3 p = camera->WorldToScreenPoint(corner);
+        lo = glm::min(lo, engine::Vec2(p));
+        hi = glm::max(hi, engine::Vec2(p));
+    }
+    return Json::array({lo.x, lo.y, hi.x, hi.y});
 }
 
 bool Active(const engine::Ref<engine::GameObject>& o) {
@@ -56,6 +76,10 @@ Json LevelStateSection() {
     j["cameraFinished"] = m->m_cameraView ? m->m_cameraView->IsFinished() : false;
     j["continueShown"] = m->m_hudUI ? m->m_hudUI->IsContinueUIShowing() : false;
     j["loseShown"] = m->m_hudUI ? Active(m->m_hudUI->m_loseUI) : false;
+    const bool spraying = m->m_state == LevelManager::STATE::SPRAY && m->m_sprayController &&
+                          m->m_sprayController->m_paintGun && finalObject;
+    j["gunScreen"] = spraying ? ScreenOf(m->m_sprayController->m_paintGun->Position()) : Json(nullptr);
+    j["potScreen"] = spraying ? ScreenRectOf(finalObject->GetMeshRenderer()) : Json(nullptr);
     j["lost"] = m->IsLost();
     j["won"] = m->IsWon();
     return j;

@@ -48,12 +48,13 @@ double PeakMiB(const testsupport::TempDir& dir, int frames) {
 
 TEST(FrameMemory, StaysFlatOverALongRenderedRun) {
     testsupport::TempDir dir;
-    const double shortRun = PeakMiB(dir, 60);
-    const double longRun = PeakMiB(dir, 360);
+    // Both runs end in the play scene, past the start-up and the level's loading.
+    const double shortRun = PeakMiB(dir, 300);
+    const double longRun = PeakMiB(dir, 900);
     ASSERT_GT(shortRun, 0) << "the short run failed";
     ASSERT_GT(longRun, 0) << "the long run failed";
     EXPECT_LT(longRun - shortRun, 40.0)
-        << "peak MiB after 60 frames: " << shortRun << ", after 360: " << longRun;
+        << "peak MiB after 300 frames: " << shortRun << ", after 900: " << longRun;
 }
 
 }  // namespace

@@ -44,7 +44,8 @@ TEST(BootRun, ScenesOpenInOrderAfterTwoFramesAndTheLogo) {
     GameRun run = RunGame(dir, "--frames 300");
     ASSERT_EQ(run.exitCode, 0) << run.output;
     const auto& boot = run.state["boot"];
-    ASSERT_GE(boot.size(), 3u) << boot.dump();
+    // The play scene opens without a level, so it sends the flow through the level loader once.
+    ASSERT_EQ(boot.size(), 5u) << boot.dump();
     EXPECT_EQ(boot[0]["scene"], "FirstScene");
     EXPECT_EQ(boot[0]["frame"], 1);
     EXPECT_EQ(boot[1]["scene"], "LoadingScene");
@@ -55,6 +56,9 @@ TEST(BootRun, ScenesOpenInOrderAfterTwoFramesAndTheLogo) {
     const int logoFrames = boot[2]["frame"].get<int>() - boot[1]["frame"].get<int>();
     EXPECT_GE(logoFrames, 150);
     EXPECT_LE(logoFrames, 160);
+    EXPECT_EQ(boot[3]["scene"], "LoadLevelScene");
+    EXPECT_EQ(boot[4]["scene"], "IngameScene");
+    EXPECT_EQ(boot[4]["frame"].get<int>(), boot[2]["frame"].get<int>() + 2);
     const auto& ads = run.state["ads"];
     EXPECT_TRUE(ads["initialised"]);
     EXPECT_TRUE(ads["bannerShown"]) << "the level start shows the banner";
@@ -118,6 +122,6 @@ TEST(BootRun, HeadlessAdsCloseByThemselvesAndTheRewardIsRecorded) {
     ASSERT_EQ(ads["rewarded"].size(), 1u) << ads.dump();
     EXPECT_EQ(ads["rewarded"][0]["place"], 0);
     EXPECT_EQ(ads["rewarded"][0]["result"], "SUCCESS");
-    ASSERT_EQ(ads["interstitials"].size(), 1u);
+    EXPECT_EQ(ads["interstitials"].size(), 0u) << "the first interstitial waits a minute of play";
     EXPECT_TRUE(ads["adapter"]["screen"]["fullScreen"].is_null()) << "closed by itself";
 }
