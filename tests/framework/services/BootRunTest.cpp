@@ -122,6 +122,19 @@ TEST(BootRun, HeadlessAdsCloseByThemselvesAndTheRewardIsRecorded) {
     ASSERT_EQ(ads["rewarded"].size(), 1u) << ads.dump();
     EXPECT_EQ(ads["rewarded"][0]["place"], 0);
     EXPECT_EQ(ads["rewarded"][0]["result"], "SUCCESS");
-    EXPECT_EQ(ads["interstitials"].size(), 0u) << "the first interstitial waits a minute of play";
+    ASSERT_EQ(ads["interstitials"].size(), 1u) << "the playground's button shows one at once";
+    EXPECT_TRUE(ads["adapter"]["screen"]["fullScreen"].is_null()) << "closed by itself";
+}
+
+// The real game: the bot skips the first level with a rewarded video.
+TEST(BootRun, TheGamesSkipVideoIsWatchedAndRewarded) {
+    testsupport::TempDir dir;
+    GameRun run = RunGame(dir, "--frames 900 --autoplay --bot skip");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    const auto& ads = run.state["ads"];
+    ASSERT_EQ(ads["rewarded"].size(), 1u) << ads.dump();
+    EXPECT_EQ(ads["rewarded"][0]["place"], 0);
+    EXPECT_EQ(ads["rewarded"][0]["result"], "SUCCESS");
+    EXPECT_EQ(ads["interstitials"].size(), 0u) << "the first interstitial waits 90 s of play";
     EXPECT_TRUE(ads["adapter"]["screen"]["fullScreen"].is_null()) << "closed by itself";
 }
