@@ -63,24 +63,28 @@ uniform sampler2D u_scene;
 uniform vec2 u_texel;
 out vec4 fragColor;
 float Luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
-vec3 At(vec2 uv) { return texture(u_scene, uv).rgb; }
+// A neighbour's own texel (no filtering needed on texel centres), clamped to the frame.
+float LumaAt(ivec2 p, ivec2 last) { return Luma(texelFetch(u_scene, clamp(p, ivec2(0), last), 0).rgb); }
+vec3 Between(vec2 uv) { return texture(u_scene, uv).rgb; }
 void main() {
-    vec2 uv = gl_FragCoord.xy * u_texel;
-    vec4 centre = texture(u_scene, uv);
+    ivec2 p = ivec2(gl_FragCoord.xy);
+    ivec2 last = textureSize(u_scene, 0) - 1;
+    vec4 centre = texelFetch(u_scene, p, 0);
     float lumaM = Luma(centre.rgb);
-    float lumaNW = Luma(At(uv + vec2(-1.0, -1.0) * u_texel));
-    float lumaNE = Luma(At(uv + vec2(1.0, -1.0) * u_texel));
-    float lumaSW = Luma(At(uv + vec2(-1.0, 1.0) * u_texel));
-    float lumaSE = Luma(At(uv + vec2(1.0, 1.0) * u_texel));
+    float lumaNW = LumaAt(p + ivec2(-1, -1), last);
+    float lumaNE = LumaAt(p + ivec2(1, -1), last);
+    float lumaSW = LumaAt(p + ivec2(-1, 1), last);
+    float lumaSE = LumaAt(p + ivec2(1, 1), last);
     float lumaMin = min(lumaM, min(min(lumaNW, lumaNE), min(lumaSW, lumaSE)));
     float lumaMax = max(lumaM, max(max(lumaNW, lumaNE), max(lumaSW, lumaSE)));
-    // The edge's direction from the luma differences across the corners.
+    // The edge's direction from the luma differences across the corners; the blend runs along it.
     vec2 dir = vec2((lumaSW + lumaSE) - (lumaNW + lumaNE), (lumaNW + lumaSW) - (lumaNE + lumaSE));
     float reduce = max((lumaNW + lumaNE + lumaSW + lumaSE) * (0.25 / 8.0), 1.0 / 128.0);
     float scale = 1.0 / (min(abs(dir.x), abs(dir.y)) + reduce);
     dir = clamp(dir * scale, vec2(-8.0), vec2(8.0)) * u_texel;
-    vec3 near = 0.5 * (At(uv - dir * (1.0 / 6.0)) + At(uv + dir * (1.0 / 6.0)));
-    vec3 far = near * 0.5 + 0.25 * (At(uv - dir * 0.5) + At(uv + dir * 0.5));
+    vec2 uv = gl_FragCoord.xy * u_texel;
+    vec3 near = 0.5 * (Between(uv - dir * (1.0 / 6.0)) + Between(uv + dir * (1.0 / 6.0)));
+    vec3 far = near * 0.5 + 0.25 * (Between(uv - dir * 0.5) + Between(uv + dir * 0.5));
     float lumaFar = Luma(far);
     vec3 smoothed = (lumaFar < lumaMin || lumaFar > lumaMax) ? near : far;
     // Flat areas and faint texture keep their own pixel.
