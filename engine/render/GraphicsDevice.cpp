@@ -158,15 +158,19 @@ bool MakeFrameBuffers(DeviceState& s) {
     FrameBuffers& fb = s.fb;
     DeleteFrameBuffers(fb);
 
-    glGenTextures(1, &fb.resolveColor);
-    glBindTexture(GL_TEXTURE_2D, fb.resolveColor);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, s.width, s.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glBindTexture(GL_TEXTURE_2D, 0);
-    glGenFramebuffers(1, &fb.resolveFbo);
-    glBindFramebuffer(GL_FRAMEBUFFER, fb.resolveFbo);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, fb.resolveColor, 0);
+    // With a window, the resolved image is the window's own framebuffer: the frame is resolved (or
+    // filtered) straight into it and the UI drawn there, so presenting costs no further copy.
+    if (!s.window) {
+        glGenTextures(1, &fb.resolveColor);
+        glBindTexture(GL_TEXTURE_2D, fb.resolveColor);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, s.width, s.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glBindTexture(GL_TEXTURE_2D, 0);
+        glGenFramebuffers(1, &fb.resolveFbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, fb.resolveFbo);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, fb.resolveColor, 0);
+    }
 
     GLint maxSamples = 0;
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
@@ -194,6 +198,15 @@ bool MakeFrameBuffers(DeviceState& s) {
         glGenRenderbuffers(1, &fb.drawColor);
         glBindRenderbuffer(GL_RENDERBUFFER, fb.drawColor);
         glRenderbufferStorageMultisample(GL_RENDERBUFFER, s.samples, GL_RGBA8, s.width, s.height);
+        glGenFramebuffers(1, &fb.drawFbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, fb.drawFbo);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, fb.drawColor);
+    } else if (s.window) {
+        // The window's framebuffer has no depth buffer: the scene is drawn beside it and copied in.
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, s.width, s.height);
+        glGenRenderbuffers(1, &fb.drawColor);
+        glBindRenderbuffer(GL_RENDERBUFFER, fb.drawColor);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, s.width, s.height);
         glGenFramebuffers(1, &fb.drawFbo);
         glBindFramebuffer(GL_FRAMEBUFFER, fb.drawFbo);
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, fb.drawColor);
@@ -424,13 +437,8 @@ void GraphicsDevice::EndFrame() {
     if (!s.ready)
         return;
     Resolve();
-    if (s.window) {
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, s.fb.resolveFbo);
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-        glBlitFramebuffer(0, 0, s.width, s.height, 0, 0, s.width, s.height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-    } else {
+    if (!s.window)
         BoundFramesInFlight(s);
-    }
     BindFrameTarget();
 }
 
