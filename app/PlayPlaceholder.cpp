@@ -13,6 +13,7 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/UIFactory.h"
 #include "framework/ads/KRAdsHandler.h"
+#include "framework/ads/KRShowAdPopUp.h"
 #include "framework/services/DPGameManager.h"
 
 namespace app {
@@ -48,7 +49,10 @@ class PlayPlaceholder : public engine::Component {
             m_status->SetText(fmt::format("rewards: {}   no reward: {}", m_rewards, m_refused));
     }
 
+    // Announced by the pop-up when the pacing says it is due; shown at once otherwise (a test button).
     void Interstitial() {
+        if (KR::KRShowAdPopUp::ShowAd("", false))
+            return;
         if (KR::KRAdsHandler* ads = KR::KRAdsHandler::Instance())
             ads->ShowInterstitial(true, true);
     }

@@ -13,6 +13,7 @@
 #include "app/LevelLaunch.h"
 #include "app/Scenes.h"
 #include "app/WindowBackend.h"
+#include "engine/audio/AudioDevice.h"
 #include "engine/backend/HeadlessBackend.h"
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
@@ -242,6 +243,7 @@ int Run(const RunOptions& o) {
     engine::RenderPipeline::SetFrameFilter(nullptr);
     engine::Engine::Reset(o.seed);
     engine::KeyValueStore::Close();
+    engine::AudioDevice::Close();  // the boot's jingle opened it
     backend->Shutdown();
     if (scriptFailed)
         return 2;

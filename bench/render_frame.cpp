@@ -90,10 +90,12 @@ void BuildScene() {
     particles->SetTexture(SoftDot(32));
 }
 
-// range(0): samples per pixel of the frame (4 is the default; 1 shows what multisampling costs).
+// range(0): samples per pixel of the frame; 0 keeps the default (on llvmpipe one sample and the edge
+// filter), 1 shows the frame without any smoothing.
 void RenderFrame(benchmark::State& state) {
     Log::SetEchoToStderr(false);
-    Settings::Override("renderSamples", std::to_string(state.range(0)));
+    if (state.range(0) > 0)
+        Settings::Override("renderSamples", std::to_string(state.range(0)));
     if (!GraphicsDevice::InitHeadless(720, 1280)) {
         state.SkipWithError("no offscreen GL context");
         return;
@@ -125,4 +127,4 @@ void RenderFrame(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(RenderFrame)->Arg(4)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(300);
+BENCHMARK(RenderFrame)->Arg(0)->Arg(4)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(300);

@@ -1,7 +1,7 @@
 // A baked level in the level viewer at 720 x 1280 headless on Mesa's software rasterizer: the pot of
 // level 12 assembled (its shards drawn one by one, as the game draws them), turning. Median and
 // 99th-percentile frame time, each frame finished on the GPU before the clock stops.
-// range(0): samples per pixel.
+// range(0): samples per pixel (0: the default, on llvmpipe one sample and the edge filter).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -23,7 +23,8 @@ namespace {
 
 void LevelFrame(benchmark::State& state) {
     engine::Log::SetEchoToStderr(false);
-    engine::Settings::Override("renderSamples", std::to_string(state.range(0)));
+    if (state.range(0) > 0)
+        engine::Settings::Override("renderSamples", std::to_string(state.range(0)));
     engine::Settings::Override("launch.level", "12");
     engine::Screen::SetSize(720, 1280);
     if (!engine::GraphicsDevice::InitHeadless(720, 1280)) {
@@ -54,4 +55,4 @@ void LevelFrame(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(LevelFrame)->Arg(4)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(300);
+BENCHMARK(LevelFrame)->Arg(0)->Arg(4)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(300);

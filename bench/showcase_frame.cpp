@@ -1,5 +1,6 @@
 // The engine showcase scene at 720 x 1280 headless on Mesa: median and 99th-percentile frame time,
-// each frame finished on the GPU before the clock stops. range(0): samples per pixel.
+// each frame finished on the GPU before the clock stops. range(0): samples per pixel (0: the
+// default, on llvmpipe one sample and the edge filter).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -21,7 +22,8 @@ namespace {
 
 void ShowcaseFrame(benchmark::State& state) {
     engine::Log::SetEchoToStderr(false);
-    engine::Settings::Override("renderSamples", std::to_string(state.range(0)));
+    if (state.range(0) > 0)
+        engine::Settings::Override("renderSamples", std::to_string(state.range(0)));
     engine::Screen::SetSize(720, 1280);
     if (!engine::GraphicsDevice::InitHeadless(720, 1280)) {
         state.SkipWithError("no offscreen GL context");
@@ -50,4 +52,4 @@ void ShowcaseFrame(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(ShowcaseFrame)->Arg(4)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(300);
+BENCHMARK(ShowcaseFrame)->Arg(0)->Arg(4)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(300);

@@ -19,7 +19,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const std::filesystem::path dir = [] {
         engine::Log::SetEchoToStderr(false);
         engine::Engine::Reset(0);
-        return std::filesystem::temp_directory_path() / ("potwise-fuzz-store-" + std::to_string(getpid()));
+        // A memory file system where there is one: every open writes and syncs a fresh database.
+        std::error_code ec;
+        const std::filesystem::path base = std::filesystem::is_directory("/dev/shm", ec)
+                                               ? std::filesystem::path("/dev/shm")
+                                               : std::filesystem::temp_directory_path();
+        return base / ("potwise-fuzz-store-" + std::to_string(getpid()));
     }();
     std::error_code ec;
     std::filesystem::remove_all(dir, ec);

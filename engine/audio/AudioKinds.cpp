@@ -11,7 +11,7 @@ void AudioSource::Fields(FieldList<AudioSource>& f) {
         .Add("m_volume", &AudioSource::m_volume)
         .Add("m_pitch", &AudioSource::m_pitch)
         .Add("m_loop", &AudioSource::m_loop)
-        .Add("playOnAwake", &AudioSource::playOnAwake);
+        .Add("m_playOnAwake", &AudioSource::playOnAwake);
 }
 
 void RegisterAudioKinds() {

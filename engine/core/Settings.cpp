@@ -24,7 +24,7 @@ struct SettingsState {
 // The engine's own settings that have no shipped value.
 void DeclareEngineSettings(SettingsState& state) {
     state.declared["renderSamples"] = {SettingRule::Kind::Integer, 1, 8, {1, 2, 4, 8}};
-    state.declared["renderEdgeFilter"] = {SettingRule::Kind::Switch, 0, 1, {}};
+    state.declared["renderEdgeFilter"] = {SettingRule::Kind::Integer, 0, 1, {0, 1}};
 }
 
 SettingsState& State() {

@@ -36,8 +36,6 @@ bool SoftwareRenderer() {
 }
 
 int WantedSamples() {
-    // A software rasterizer (no GPU) draws one sample and filters the edges instead: multisampling
-    // costs more than a whole frame there. The setting turns multisampling on.
     if (!Settings::Has("renderSamples"))
         return SoftwareRenderer() ? 1 : kWantedSamples;
     // The setting's rule (1, 2, 4 or 8) refuses anything else, with a logged warning.
@@ -46,7 +44,7 @@ int WantedSamples() {
 
 bool WantedEdgeFilter(int samples) {
     if (Settings::Has("renderEdgeFilter"))
-        return Settings::GetString("renderEdgeFilter") == "1";
+        return Settings::GetInt("renderEdgeFilter", 0) == 1;
     return samples == 1 && !Settings::Has("renderSamples") && SoftwareRenderer();
 }
 
@@ -277,6 +275,13 @@ void ResolveRect(int x0, int y0, int x1, int y1) {
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
 }
 
+// The whole multisampled frame, unless the scene was resolved already (and drawn over since).
+void Resolve() {
+    DeviceState& s = State();
+    if (!s.sceneResolved)
+        ResolveRect(0, 0, s.width, s.height);
+}
+
 void DropFrameFence(DeviceState& s) {
     if (s.lastFrame)
         glDeleteSync(s.lastFrame);
@@ -293,13 +298,6 @@ void BoundFramesInFlight(DeviceState& s) {
     }
     s.lastFrame = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
     glFlush();
-}
-
-// The whole multisampled frame, unless the scene was resolved already (and drawn over since).
-void Resolve() {
-    DeviceState& s = State();
-    if (!s.sceneResolved)
-        ResolveRect(0, 0, s.width, s.height);
 }
 
 bool HeadlessFactory(int width, int height) {

@@ -51,6 +51,7 @@ void UIHud::BindButtons() {
                           "ContinueButton",
                           "VibrateButton",
                           "SelectLevelsButton",
+                          "SkipLevelButton",
                       },
                       [this](const std::string& name) {
                           if (name == "NextButton")
@@ -63,6 +64,8 @@ void UIHud::BindButtons() {
                               OnVibrateButtonClicked();
                           else if (name == "SelectLevelsButton")
                               OnSelectLevelsButtonClicked();
+                          else if (name == "SkipLevelButton" && LevelManager::I)
+                              LevelManager::I->SkipLevelClicked();
                       });
 }
 

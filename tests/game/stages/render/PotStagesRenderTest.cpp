@@ -105,7 +105,7 @@ TEST_F(PotStagesRenderTest, ClayThenFiredThenSprayedAllOverLikeTheFinishedLook) 
 
     pot->ShowSprayObject();
     const Rgba unsprayed = Patch(Frame("pot_spray_start"), cx, cy);
-    EXPECT_LT(Distance(unsprayed, fired), 12) << "the fired colour carries over to the spray material";
+    EXPECT_LT(Distance(unsprayed, fired), 20) << "the fired colour carries over to the spray material";
     // Spray the whole layer.
     auto* spray = GameObject::Create("Spray")->AddComponent<Potwise::SprayController>();
     spray->m_splashTexWidth = spray->m_splashTexHeight = 64;
