@@ -103,19 +103,6 @@ TEST(LevelEndToEnd, ASpecialLevelIsPlayedAndTheNextLoadIsTheNormalLevel) {
         EXPECT_EQ(e.find("complete"), std::string::npos) << e;
 }
 
-// Every action of a won level is heard: the audio manager the boot brings up plays each one.
-TEST(LevelEndToEnd, EveryActionOfAWonLevelPlaysItsSound) {
-    testsupport::TempDir dir;
-    GameRun r = Play(dir, "--autoplay --frames 1800 --store LAST_LEVEL=1");
-    ASSERT_EQ(r.exitCode, 0) << r.output;
-    ASSERT_TRUE(r.state["audio"].is_object()) << "no audio manager is running";
-    const auto& played = r.state["audio"]["played"];
-    for (const char* sound :
-         {"pick", "snap", "kiln_fire_loop", "spray_loop", "reveal", "coin_tick", "sold_stamp"})
-        EXPECT_GT(played.value(sound, 0), 0) << sound << " was never played";
-    EXPECT_GE(played.value("snap", 0), 3) << "each shard snaps into place with a sound";
-}
-
 TEST(LevelEndToEnd, TheCommandLineOpensAStageOrASpecialLevel) {
     struct Case {
         std::string args;
@@ -146,4 +133,17 @@ TEST(LevelEndToEnd, TheCommandLineOpensAStageOrASpecialLevel) {
     }
     testsupport::TempDir dir;
     EXPECT_NE(Play(dir, "--stage GLAZE --frames 1").exitCode, 0);
+}
+
+// Every action of a won level is heard: the audio manager the boot brings up plays each one.
+TEST(LevelEndToEnd, EveryActionOfAWonLevelPlaysItsSound) {
+    testsupport::TempDir dir;
+    GameRun r = Play(dir, "--autoplay --frames 1800 --store LAST_LEVEL=1");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    ASSERT_TRUE(r.state["audio"].is_object()) << "no audio manager is running";
+    const auto& played = r.state["audio"]["played"];
+    for (const char* sound :
+         {"pick", "snap", "kiln_fire_loop", "spray_loop", "reveal", "coin_tick", "sold_stamp"})
+        EXPECT_GT(played.value(sound, 0), 0) << sound << " was never played";
+    EXPECT_GE(played.value("snap", 0), 3) << "each shard snaps into place with a sound";
 }

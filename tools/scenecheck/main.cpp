@@ -39,7 +39,7 @@ int main(int argc, char** argv) {
     Potwise::RegisterGameKinds();
     engine::RenderAssets::RegisterLoaders();
     engine::SceneFile::RegisterWithResources();
-    engine::GltfTemplate::RegisterWithResources();  // props and level templates placed as prefabs
+    engine::GltfTemplate::RegisterWithResources();
 
     const auto files = engine::SceneFile::FilesUnder(dir);
     int problems = 0;
