@@ -1,5 +1,5 @@
-// A long headless run that draws every frame (a screenshot at the end asks for pixels) at one sample
-// per pixel: nothing waits for a frame there, so without a bound on the frames in flight the main
+// A long headless run of one scene that draws every frame at one sample per pixel, read back only at
+// the end: nothing waits for a frame there, so without a bound on the frames in flight the main
 // thread ran ahead of the rasterizer and memory grew by megabytes a frame.
 
 #include <gtest/gtest.h>
@@ -24,8 +24,10 @@ double PeakMiB(const testsupport::TempDir& dir, int frames) {
     const std::string shot = std::to_string(frames) + ":" + (dir.Path() / "last.png").string();
     const std::string data = (dir.Path() / "data").string();
     const std::string count = std::to_string(frames);
-    std::vector<std::string> args = {game,  "--headless",      "--set", "renderSamples=1", "--frames",
-                                     count, "--screenshot-at", shot,    "--data-dir",      data};
+    std::vector<std::string> args = {game,         "--headless", "--scene",         "EngineShowcase",
+                                     "--render",   "every",      "--set",           "renderSamples=1",
+                                     "--frames",   count,        "--screenshot-at", shot,
+                                     "--data-dir", data};
     std::vector<char*> argv;
     for (std::string& a : args)
         argv.push_back(a.data());
