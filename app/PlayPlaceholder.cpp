@@ -24,6 +24,7 @@ using engine::Vec4;
 namespace ui = engine::ui;
 
 constexpr const char* kPlayScene = "IngameScene";
+constexpr const char* kAdsPlayground = "AdsPlayground";
 
 // What the level flow asks of the ads, on buttons; with --autoplay it presses them by itself.
 class PlayPlaceholder : public engine::Component {
@@ -79,7 +80,7 @@ class PlayPlaceholder : public engine::Component {
     }
 };
 
-void BuildPlaceholder(engine::Scene&) {
+void BuildPlaceholder(engine::Scene& scene) {
     auto* camera = engine::GameObject::Create("Main Camera")->AddComponent<engine::Camera>();
     camera->m_isMain = true;
     camera->m_backgroundColor = Vec4(0.96f, 0.87f, 0.74f, 1.0f);
@@ -91,7 +92,10 @@ void BuildPlaceholder(engine::Scene&) {
     auto* play = root->AddComponent<PlayPlaceholder>();
     ui::Label* title = ui::UIFactory::CreateLabel(
         root, "Notice", {0.5f, 1.0f}, {0.0f, -200.0f}, {660.0f, 240.0f},
-        "Play scene placeholder:\nthe game's own IngameScene\nis not in this build yet.", 38.0f);
+        scene.Name() == kPlayScene
+            ? "Play scene placeholder:\nthe game's own IngameScene\nis not in this build yet."
+            : "Ads playground:\nthe test network's ads on buttons",
+        38.0f);
     title->SetAlignment(ui::TextAnchor::MiddleCenter);
     title->SetColor(Vec4(0.35f, 0.18f, 0.10f, 1.0f));
     play->m_status =
@@ -111,6 +115,7 @@ void BuildPlaceholder(engine::Scene&) {
 }  // namespace
 
 void RegisterPlayPlaceholderIfMissing() {
+    engine::SceneManager::Register(kAdsPlayground, BuildPlaceholder);
     if (!engine::SceneManager::IsRegistered(kPlayScene))
         engine::SceneManager::Register(kPlayScene, BuildPlaceholder);
 }

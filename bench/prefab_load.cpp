@@ -1,7 +1,7 @@
 // Loading a UI template prefab file and cloning it into the scene, as the boot does with the page
-// handler's template. Until the game's UI template exists, the prefab is a representative one written
-// here: a canvas with eight pages, each a panel with a title, an image, three buttons with captions
-// and a rich-text line, and references from each page to its buttons. Median of the runs.
+// handler's template: the game's own "UIs/UITemplate", and a larger representative one written here
+// (a canvas with eight pages, each a panel with a title, an image, three buttons with captions and a
+// rich-text line, and references to its buttons). Median of the runs.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -11,6 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/AssetPaths.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -127,5 +128,59 @@ void CloneLoadedUiTemplate(benchmark::State& state) {
     Report(state, ms);
 }
 BENCHMARK(CloneLoadedUiTemplate)->Unit(benchmark::kMillisecond);
+
+// The game's own UI template (the page handler with every page), read from its file each time.
+void LoadAndCloneGameUiTemplate(benchmark::State& state) {
+    engine::Log::SetEchoToStderr(false);
+    Potwise::RegisterGameKinds();
+    engine::RenderAssets::RegisterLoaders();
+    engine::SceneFile::RegisterWithResources();
+    std::vector<double> ms;
+    for (auto _ : state) {
+        engine::Engine::Reset(1);
+        engine::Resources::ClearCache();
+        auto start = std::chrono::steady_clock::now();
+        auto prefab = engine::Resources::Load<engine::Prefab>("UIs/UITemplate");
+        if (!prefab) {
+            state.SkipWithError(engine::SceneFile::RefusalOf("UIs/UITemplate").c_str());
+            return;
+        }
+        benchmark::DoNotOptimize(engine::GameObject::Instantiate(prefab->Root()));
+        ms.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    }
+    Report(state, ms);
+}
+BENCHMARK(LoadAndCloneGameUiTemplate)->Unit(benchmark::kMillisecond);
+
+// The same with the pictures and sounds it names already loaded: reading the file, building the
+// template and cloning it.
+void LoadAndCloneGameUiTemplateWarm(benchmark::State& state) {
+    engine::Log::SetEchoToStderr(false);
+    Potwise::RegisterGameKinds();
+    engine::RenderAssets::RegisterLoaders();
+    engine::SceneFile::RegisterWithResources();
+    auto file = engine::AssetPaths::Find("Prefabs/UIs/UITemplate.prefab.json");
+    if (!file || !engine::Resources::Load<engine::Prefab>("UIs/UITemplate")) {
+        state.SkipWithError("the UI template does not load");
+        return;
+    }
+    std::vector<double> ms;
+    for (auto _ : state) {
+        engine::Engine::Reset(1);
+        auto start = std::chrono::steady_clock::now();
+        std::string error;
+        auto prefab = engine::SceneFile::LoadPrefab(*file, error);
+        if (!prefab) {
+            state.SkipWithError(error.c_str());
+            return;
+        }
+        benchmark::DoNotOptimize(engine::GameObject::Instantiate(prefab->Root()));
+        ms.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    }
+    Report(state, ms);
+}
+BENCHMARK(LoadAndCloneGameUiTemplateWarm)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -17,13 +17,13 @@ void RegisterFrameworkKinds() {
     RegisterUIKinds();
     RegisterServicesKinds();
     RegisterBootKinds();
+    RegisterAdsKinds();
     // The state dump names each button's page: the nearest object above it holding a UIPage.
     static const bool pagesMarked = [] {
         engine::ui::UIDump::MarkPageKind<UIPage>();
         return true;
     }();
     (void)pagesMarked;
-    RegisterAdsKinds();
 }
 
 }  // namespace KR

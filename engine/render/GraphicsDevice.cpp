@@ -63,24 +63,28 @@ uniform sampler2D u_scene;
 uniform vec2 u_texel;
 out vec4 fragColor;
 float Luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
-vec3 At(vec2 uv) { return texture(u_scene, uv).rgb; }
+// A neighbour's own texel (no filtering needed on texel centres), clamped to the frame.
+float LumaAt(ivec2 p, ivec2 last) { return Luma(texelFetch(u_scene, clamp(p, ivec2(0), last), 0).rgb); }
+vec3 Between(vec2 uv) { return texture(u_scene, uv).rgb; }
 void main() {
-    vec2 uv = gl_FragCoord.xy * u_texel;
-    vec4 centre = texture(u_scene, uv);
+    ivec2 p = ivec2(gl_FragCoord.xy);
+    ivec2 last = textureSize(u_scene, 0) - 1;
+    vec4 centre = texelFetch(u_scene, p, 0);
     float lumaM = Luma(centre.rgb);
-    float lumaNW = Luma(At(uv + vec2(-1.0, -1.0) * u_texel));
-    float lumaNE = Luma(At(uv + vec2(1.0, -1.0) * u_texel));
-    float lumaSW = Luma(At(uv + vec2(-1.0, 1.0) * u_texel));
-    float lumaSE = Luma(At(uv + vec2(1.0, 1.0) * u_texel));
+    float lumaNW = LumaAt(p + ivec2(-1, -1), last);
+    float lumaNE = LumaAt(p + ivec2(1, -1), last);
+    float lumaSW = LumaAt(p + ivec2(-1, 1), last);
+    float lumaSE = LumaAt(p + ivec2(1, 1), last);
     float lumaMin = min(lumaM, min(min(lumaNW, lumaNE), min(lumaSW, lumaSE)));
     float lumaMax = max(lumaM, max(max(lumaNW, lumaNE), max(lumaSW, lumaSE)));
-    // The edge's direction from the luma differences across the corners.
+    // The edge's direction from the luma differences across the corners; the blend runs along it.
     vec2 dir = vec2((lumaSW + lumaSE) - (lumaNW + lumaNE), (lumaNW + lumaSW) - (lumaNE + lumaSE));
     float reduce = max((lumaNW + lumaNE + lumaSW + lumaSE) * (0.25 / 8.0), 1.0 / 128.0);
     float scale = 1.0 / (min(abs(dir.x), abs(dir.y)) + reduce);
     dir = clamp(dir * scale, vec2(-8.0), vec2(8.0)) * u_texel;
-    vec3 near = 0.5 * (At(uv - dir * (1.0 / 6.0)) + At(uv + dir * (1.0 / 6.0)));
-    vec3 far = near * 0.5 + 0.25 * (At(uv - dir * 0.5) + At(uv + dir * 0.5));
+    vec2 uv = gl_FragCoord.xy * u_texel;
+    vec3 near = 0.5 * (Between(uv - dir * (1.0 / 6.0)) + Between(uv + dir * (1.0 / 6.0)));
+    vec3 far = near * 0.5 + 0.25 * (Between(uv - dir * 0.5) + Between(uv + dir * 0.5));
     float lumaFar = Luma(far);
     vec3 smoothed = (lumaFar < lumaMin || lumaFar > lumaMax) ? near : far;
     // Flat areas and faint texture keep their own pixel.
@@ -154,15 +158,19 @@ bool MakeFrameBuffers(DeviceState& s) {
     FrameBuffers& fb = s.fb;
     DeleteFrameBuffers(fb);
 
-    glGenTextures(1, &fb.resolveColor);
-    glBindTexture(GL_TEXTURE_2D, fb.resolveColor);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, s.width, s.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glBindTexture(GL_TEXTURE_2D, 0);
-    glGenFramebuffers(1, &fb.resolveFbo);
-    glBindFramebuffer(GL_FRAMEBUFFER, fb.resolveFbo);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, fb.resolveColor, 0);
+    // With a window, the resolved image is the window's own framebuffer: the frame is resolved (or
+    // filtered) straight into it and the UI drawn there, so presenting costs no further copy.
+    if (!s.window) {
+        glGenTextures(1, &fb.resolveColor);
+        glBindTexture(GL_TEXTURE_2D, fb.resolveColor);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, s.width, s.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glBindTexture(GL_TEXTURE_2D, 0);
+        glGenFramebuffers(1, &fb.resolveFbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, fb.resolveFbo);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, fb.resolveColor, 0);
+    }
 
     GLint maxSamples = 0;
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
@@ -190,6 +198,15 @@ bool MakeFrameBuffers(DeviceState& s) {
         glGenRenderbuffers(1, &fb.drawColor);
         glBindRenderbuffer(GL_RENDERBUFFER, fb.drawColor);
         glRenderbufferStorageMultisample(GL_RENDERBUFFER, s.samples, GL_RGBA8, s.width, s.height);
+        glGenFramebuffers(1, &fb.drawFbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, fb.drawFbo);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, fb.drawColor);
+    } else if (s.window) {
+        // The window's framebuffer has no depth buffer: the scene is drawn beside it and copied in.
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, s.width, s.height);
+        glGenRenderbuffers(1, &fb.drawColor);
+        glBindRenderbuffer(GL_RENDERBUFFER, fb.drawColor);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, s.width, s.height);
         glGenFramebuffers(1, &fb.drawFbo);
         glBindFramebuffer(GL_FRAMEBUFFER, fb.drawFbo);
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, fb.drawColor);
@@ -420,13 +437,8 @@ void GraphicsDevice::EndFrame() {
     if (!s.ready)
         return;
     Resolve();
-    if (s.window) {
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, s.fb.resolveFbo);
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-        glBlitFramebuffer(0, 0, s.width, s.height, 0, 0, s.width, s.height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-    } else {
+    if (!s.window)
         BoundFramesInFlight(s);
-    }
     BindFrameTarget();
 }
 

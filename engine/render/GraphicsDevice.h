@@ -7,10 +7,11 @@
 
 namespace engine {
 
-// The GL context and the frame's framebuffers. Every frame is drawn into our own framebuffer (4x
-// MSAA where the driver has it; the setting "renderSamples" picks 1, 2, 4 or 8) and resolved into a plain
-// RGBA8 image; read-back and screenshots read that image, and with a window it is copied to the window before
-// the swap. So a headless run and a window give the same pixels.
+// The GL context and the frame's framebuffers. Every frame's 3D scene is drawn into our own
+// framebuffer (4x MSAA on a GPU; on a software rasterizer one sample and an edge filter afterwards;
+// the settings "renderSamples" and "renderEdgeFilter" choose otherwise) and resolved into a plain RGBA8
+// image, where the UI is drawn on; read-back and screenshots read that image. With a window that image
+// is the window's own framebuffer. So a headless run and a window give the same pixels.
 class GraphicsDevice {
   public:
     // An offscreen GL 3.3 core context (EGL surfaceless on Mesa) and a frame of w x h pixels.

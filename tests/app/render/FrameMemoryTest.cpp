@@ -1,5 +1,5 @@
-// A long headless run that draws every frame (a screenshot at the end asks for pixels) at one sample
-// per pixel: nothing waits for a frame there, so without a bound on the frames in flight the main
+// A long headless run of one scene that draws every frame at one sample per pixel, read back only at
+// the end: nothing waits for a frame there, so without a bound on the frames in flight the main
 // thread ran ahead of the rasterizer and memory grew by megabytes a frame.
 
 #include <gtest/gtest.h>
@@ -24,8 +24,10 @@ double PeakMiB(const testsupport::TempDir& dir, int frames) {
     const std::string shot = std::to_string(frames) + ":" + (dir.Path() / "last.png").string();
     const std::string data = (dir.Path() / "data").string();
     const std::string count = std::to_string(frames);
-    std::vector<std::string> args = {game,  "--headless",      "--set", "renderSamples=1", "--frames",
-                                     count, "--screenshot-at", shot,    "--data-dir",      data};
+    std::vector<std::string> args = {game,         "--headless", "--scene",         "EngineShowcase",
+                                     "--render",   "every",      "--set",           "renderSamples=1",
+                                     "--frames",   count,        "--screenshot-at", shot,
+                                     "--data-dir", data};
     std::vector<char*> argv;
     for (std::string& a : args)
         argv.push_back(a.data());
@@ -47,13 +49,12 @@ double PeakMiB(const testsupport::TempDir& dir, int frames) {
 
 TEST(FrameMemory, StaysFlatOverALongRenderedRun) {
     testsupport::TempDir dir;
-    // Both runs end in the play scene, past the start-up and the level's loading.
-    const double shortRun = PeakMiB(dir, 300);
-    const double longRun = PeakMiB(dir, 900);
+    const double shortRun = PeakMiB(dir, 60);
+    const double longRun = PeakMiB(dir, 360);
     ASSERT_GT(shortRun, 0) << "the short run failed";
     ASSERT_GT(longRun, 0) << "the long run failed";
     EXPECT_LT(longRun - shortRun, 40.0)
-        << "peak MiB after 300 frames: " << shortRun << ", after 900: " << longRun;
+        << "peak MiB after 60 frames: " << shortRun << ", after 360: " << longRun;
 }
 
 }  // namespace

@@ -51,6 +51,7 @@ TEST(BootRun, ScenesOpenInOrderAfterTwoFramesAndTheLogo) {
     EXPECT_EQ(boot[1]["scene"], "LoadingScene");
     EXPECT_GE(boot[1]["frame"].get<int>(), 3) << "two frames are drawn first";
     EXPECT_EQ(boot[2]["scene"], "IngameScene");
+    EXPECT_EQ(boot.back()["scene"], "IngameScene") << "the play scene (through the level loader) stays open";
     // The logo stays two seconds, then the fade darkens for half a second before the switch.
     const int logoFrames = boot[2]["frame"].get<int>() - boot[1]["frame"].get<int>();
     EXPECT_GE(logoFrames, 150);
@@ -60,7 +61,7 @@ TEST(BootRun, ScenesOpenInOrderAfterTwoFramesAndTheLogo) {
     EXPECT_EQ(boot[4]["frame"].get<int>(), boot[2]["frame"].get<int>() + 2);
     const auto& ads = run.state["ads"];
     EXPECT_TRUE(ads["initialised"]);
-    EXPECT_TRUE(ads["bannerShown"]) << "the play scene shows the banner";
+    EXPECT_TRUE(ads["bannerShown"]) << "the level start shows the banner";
     EXPECT_EQ(ads["adapter"]["interstitial"][0], "Loaded");
     EXPECT_EQ(run.state["remoteConfig"]["ready"], false) << "no source: no remote values";
     EXPECT_EQ(run.state["store"]["first_ad_level"], 1000000);
@@ -115,12 +116,25 @@ TEST(BootRun, RemoteConfigFromAFileOrTheLocalServerReachesThePacing) {
 
 TEST(BootRun, HeadlessAdsCloseByThemselvesAndTheRewardIsRecorded) {
     testsupport::TempDir dir;
+    GameRun run = RunGame(dir, "--frames 800 --autoplay --scene AdsPlayground");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    const auto& ads = run.state["ads"];
+    ASSERT_EQ(ads["rewarded"].size(), 1u) << ads.dump();
+    EXPECT_EQ(ads["rewarded"][0]["place"], 0);
+    EXPECT_EQ(ads["rewarded"][0]["result"], "SUCCESS");
+    ASSERT_EQ(ads["interstitials"].size(), 1u) << "the playground's button shows one at once";
+    EXPECT_TRUE(ads["adapter"]["screen"]["fullScreen"].is_null()) << "closed by itself";
+}
+
+// The real game: the bot skips the first level with a rewarded video.
+TEST(BootRun, TheGamesSkipVideoIsWatchedAndRewarded) {
+    testsupport::TempDir dir;
     GameRun run = RunGame(dir, "--frames 900 --autoplay --bot skip");
     ASSERT_EQ(run.exitCode, 0) << run.output;
     const auto& ads = run.state["ads"];
     ASSERT_EQ(ads["rewarded"].size(), 1u) << ads.dump();
     EXPECT_EQ(ads["rewarded"][0]["place"], 0);
     EXPECT_EQ(ads["rewarded"][0]["result"], "SUCCESS");
-    EXPECT_EQ(ads["interstitials"].size(), 0u) << "the first interstitial waits a minute of play";
+    EXPECT_EQ(ads["interstitials"].size(), 0u) << "the first interstitial waits 90 s of play";
     EXPECT_TRUE(ads["adapter"]["screen"]["fullScreen"].is_null()) << "closed by itself";
 }
