@@ -22,4 +22,6 @@ else
   ctest --preset "$preset" -j "$(nproc)"
   # Every committed scene and prefab file loads strictly.
   build/bin/potwise-scenecheck assets
+  # The code is formatted as .clang-format says.
+  bash scripts/check-format.sh
 fi

@@ -5,8 +5,8 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/MathTypes.h"
-#include "engine/physics/Bounds.h"
 #include "engine/core/NotCopied.h"
+#include "engine/physics/Bounds.h"
 
 class btCollisionShape;
 
