@@ -26,7 +26,7 @@ namespace {
 // Every scene in the order it opened, with the first frame it was open in.
 struct BootRecord {
     nlohmann::ordered_json scenes = nlohmann::ordered_json::array();
-    std::set<const engine::Scene*> seen;
+    std::set<int> seen;  // scene handles: every opened scene gets a new one
     int hook = 0;
 };
 
@@ -37,16 +37,11 @@ BootRecord& Boot() {
 
 void NoteOpenScenes() {
     BootRecord& boot = Boot();
-    std::set<const engine::Scene*> open;
     for (int i = 0; i < engine::SceneManager::SceneCount(); ++i) {
         engine::Scene* scene = engine::SceneManager::GetSceneAt(i);
-        open.insert(scene);
-        if (boot.seen.insert(scene).second)
+        if (boot.seen.insert(scene->Handle()).second)
             boot.scenes.push_back({{"scene", scene->Name()}, {"frame", engine::Time::FrameCount()}});
     }
-    // A closed scene's memory may hold the next one: forget what is no longer open.
-    for (auto it = boot.seen.begin(); it != boot.seen.end();)
-        it = open.count(*it) ? std::next(it) : boot.seen.erase(it);
 }
 
 void WriteStores(const RunOptions& o) {

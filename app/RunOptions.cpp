@@ -85,15 +85,14 @@ std::optional<int> ParseRunOptions(int argc, char** argv, RunOptions& o) {
     cli.add_option("--scene", o.scene, "Open this registered scene first");
     cli.add_option("--screenshot-at", shots, "FRAME:FILE, write a PNG of that frame (repeatable)");
     cli.add_flag("--autoplay", o.autoplay, "Let the bot play by itself");
-    cli.add_option("--bot", o.bot,
-                   "What the autoplay bot does: win (default), overfire, skip, best-offer, buy-special")
-        ->check(CLI::IsMember({"win", "overfire", "skip", "best-offer", "buy-special"}));
     cli.add_option("--level", level, "Level number for scenes that show one level")
         ->check(CLI::Range(1, 1000000));
     cli.add_option("--special", special, "Special level number for scenes that show one level")
         ->check(CLI::Range(0, 1000000));
     cli.add_option("--render", o.render, "Which frames are drawn: none, shots (headless default) or every")
         ->check(CLI::IsMember({"none", "shots", "every"}));
+    cli.add_option("--bot", o.bot, "What --autoplay plays: win (every level to its end), overfire or skip")
+        ->check(CLI::IsMember({"win", "overfire", "skip"}));
     cli.add_option("--stage", o.stage,
                    "Open the level at this stage, the earlier ones done: FIX, FIRE or SPRAY")
         ->check(CLI::IsMember({"FIX", "FIRE", "SPRAY"}));

@@ -20,13 +20,13 @@ struct RunOptions {
     std::string scene;
     std::vector<std::pair<int, std::string>> screenshots;  // frame, file
     bool autoplay = false;
-    std::string bot = "win";                                    // --bot SCENARIO: what the autoplay bot does
     std::vector<std::pair<std::string, std::string>> settings;  // --set KEY=VALUE
     // Which frames are drawn: "none" (no GL context), "shots" (only the frames read back; the
     // headless default) or "every"; empty: the default of the run's kind.
     std::string render;
-    std::string stage;  // --stage FIX|FIRE|SPRAY: the level opens at that stage
-    int special = -1;   // --special N: the run starts special level N
+    std::string stage;        // --stage FIX|FIRE|SPRAY: the level opens at that stage
+    int special = -1;         // --special N: the run starts special level N
+    std::string bot = "win";  // --bot SCENARIO: what --autoplay plays
     // --store KEY=VALUE: an integer, or with KEY=text:VALUE a text, written before the first scene.
     struct StoredValue {
         std::string key;

@@ -10,9 +10,10 @@
 #include <thread>
 
 #include "app/AppServices.h"
+#include "app/LevelLaunch.h"
 #include "app/Scenes.h"
 #include "app/WindowBackend.h"
-#include "app/bot/GameBot.h"
+#include "engine/audio/AudioDevice.h"
 #include "engine/backend/HeadlessBackend.h"
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
@@ -28,6 +29,7 @@
 #include "engine/render/RenderPipeline.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/ui/TapTarget.h"
+#include "game/level/LevelBot.h"
 
 namespace app {
 namespace {
@@ -187,12 +189,12 @@ int Run(const RunOptions& o) {
             shotFrames.insert(at);
         engine::RenderPipeline::SetFrameFilter([shotFrames, &frame] { return shotFrames.count(frame) > 0; });
     }
+    LevelLaunch launch(o);
+    std::unique_ptr<Potwise::LevelBot> bot;
+    if (o.autoplay)
+        bot = std::make_unique<Potwise::LevelBot>(o.bot);
+    launch.BeforeFirstScene(first);
     engine::SceneManager::LoadSceneNow(first);
-    if (o.autoplay) {
-        BotScenario scenario = BotScenario::Win;
-        ParseBotScenario(o.bot, scenario);
-        GameBot::Launch(scenario);
-    }
 
     // 5. The frames.
     const int frames = o.frames >= 0 ? o.frames : (headless ? kDefaultHeadlessFrames : -1);
@@ -225,6 +227,10 @@ int Run(const RunOptions& o) {
     }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 
+    if (bot)
+        std::printf("  bot: %d levels won, %d lost\n", bot->Wins(), bot->Losses());
+    bot.reset();
+
     // 6. What happened.
     bool dumped = true;
     if (!o.dumpState.empty()) {
@@ -237,6 +243,7 @@ int Run(const RunOptions& o) {
     engine::RenderPipeline::SetFrameFilter(nullptr);
     engine::Engine::Reset(o.seed);
     engine::KeyValueStore::Close();
+    engine::AudioDevice::Close();  // the boot's jingle opened it
     backend->Shutdown();
     if (scriptFailed)
         return 2;

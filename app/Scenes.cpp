@@ -1,10 +1,13 @@
 #include "app/Scenes.h"
 
+#include "app/PlayPlaceholder.h"
 #include "app/showcase/Showcases.h"
 #include "engine/render/RenderAssets.h"
+#include "engine/scene/GltfTemplate.h"
 #include "engine/scene/SceneFile.h"
 #include "engine/ui/UIDump.h"
 #include "game/GameKinds.h"
+#include "platform/ads/AdNetwork.h"
 
 namespace app {
 
@@ -14,14 +17,17 @@ void RegisterAllScenes() {
     Potwise::RegisterGameKinds();
     engine::RenderAssets::RegisterLoaders();
     engine::SceneFile::RegisterWithResources();
+    engine::GltfTemplate::RegisterWithResources();
     engine::ui::UIDump::Install();
     RegisterShowcases();
     engine::SceneFile::RegisterScenes();
+    RegisterPlayPlaceholderIfMissing();
+    platform::ads::NetworkSettings::Declare();
 }
 
-// Until the game's own start-up scene exists, a plain start opens the newest showcase.
+// A plain start runs the boot: the first scene, the loading scene with the logo, the play scene.
 std::string FirstSceneName() {
-    return "LevelViewer";
+    return "FirstScene";
 }
 
 }  // namespace app

@@ -1,10 +1,13 @@
 #include "framework/FrameworkKinds.h"
 
 #include "engine/scene/EngineKinds.h"
+#include "engine/ui/UIDump.h"
+#include "framework/ads/KRShowAdPopUp.h"
 #include "framework/motion/MotionKinds.h"
 #include "framework/services/BootKinds.h"
 #include "framework/services/ServicesKinds.h"
 #include "framework/ui/UIKinds.h"
+#include "framework/ui/UIPage.h"
 
 namespace KR {
 
@@ -14,6 +17,13 @@ void RegisterFrameworkKinds() {
     RegisterUIKinds();
     RegisterServicesKinds();
     RegisterBootKinds();
+    RegisterAdsKinds();
+    // The state dump names each button's page: the nearest object above it holding a UIPage.
+    static const bool pagesMarked = [] {
+        engine::ui::UIDump::MarkPageKind<UIPage>();
+        return true;
+    }();
+    (void)pagesMarked;
 }
 
 }  // namespace KR

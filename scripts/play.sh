@@ -15,6 +15,8 @@ if [ "$headless" = 0 ]; then
 fi
 out="$here/build/play"
 mkdir -p "$out"
-exec build/bin/potwise --headless --autoplay --frames 900 --data-dir "$out/data" \
-  --screenshot-at 60:"$out/frame-0060.png" --screenshot-at 450:"$out/frame-0450.png" \
-  --screenshot-at 900:"$out/frame-0900.png" --dump-state "$out/state.json" "$@"
+# The bot boots into the game and plays level after level: shards, kiln, spray, the sale, the next.
+exec build/bin/potwise --headless --autoplay --frames 2400 --data-dir "$out/data" \
+  --screenshot-at 300:"$out/frame-0300.png" --screenshot-at 700:"$out/frame-0700.png" \
+  --screenshot-at 1150:"$out/frame-1150.png" --screenshot-at 1260:"$out/frame-1260.png" \
+  --screenshot-at 2400:"$out/frame-2400.png" --dump-state "$out/state.json" "$@"

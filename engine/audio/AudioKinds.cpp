@@ -10,7 +10,8 @@ void AudioSource::Fields(FieldList<AudioSource>& f) {
     f.Add("m_clip", &AudioSource::m_clip)
         .Add("m_volume", &AudioSource::m_volume)
         .Add("m_pitch", &AudioSource::m_pitch)
-        .Add("m_loop", &AudioSource::m_loop);
+        .Add("m_loop", &AudioSource::m_loop)
+        .Add("m_playOnAwake", &AudioSource::playOnAwake);
 }
 
 void RegisterAudioKinds() {

@@ -40,22 +40,21 @@ std::shared_ptr<TextAsset> LoadText(const std::string& path) {
     return nullptr;
 }
 
-// Code-built templates first, then the file sources in the order they were added.
+// The file sources first, in the order they were added (a designer's file replaces a template built
+// by code), then the code-built templates.
 std::shared_ptr<Prefab> BuildPrefab(const std::string& path) {
-    auto it = State().prefabBuilders.find(path);
-    if (it != State().prefabBuilders.end()) {
-        std::unique_ptr<GameObject> root =
-            GameObject::CreateDetached(path.substr(path.find_last_of('/') + 1));
-        it->second(*root);
-        return std::make_shared<Prefab>(std::move(root));
-    }
     // A copy: a source may load further templates (a prefab placing another).
     auto sources = State().prefabSources;
     for (const auto& source : sources) {
         if (auto prefab = source(path))
             return prefab;
     }
-    return nullptr;
+    auto it = State().prefabBuilders.find(path);
+    if (it == State().prefabBuilders.end())
+        return nullptr;
+    std::unique_ptr<GameObject> root = GameObject::CreateDetached(path.substr(path.find_last_of('/') + 1));
+    it->second(*root);
+    return std::make_shared<Prefab>(std::move(root));
 }
 
 ResourceState& State() {

@@ -49,7 +49,8 @@ class Resources {
     // Templates built by code: the builder fills the detached root it is given.
     static void RegisterPrefab(const std::string& path, std::function<void(GameObject& root)> builder);
 
-    // Further ways to find a template by path (files of a kind), tried in order after the builders.
+    // Further ways to find a template by path (files of a kind), tried in order before the builders:
+    // a file replaces a template built by code under the same path.
     static void AddPrefabSource(std::function<std::shared_ptr<Prefab>(const std::string& path)> source);
 
     // The path an asset was loaded or registered under ("" when it came from elsewhere).

@@ -35,8 +35,9 @@ void KRAdsGARemoteCfgs::SetAdOn(bool isOn) {
     KRAdsHandler* ads = KRAdsHandler::Instance();
     if (!ads)
         return;
-    ads->NoBanner = !isOn;
-    ads->NoInterstitial = !isOn;
+    // A bought no-ads state keeps banner and interstitials off whatever the switch says.
+    ads->NoBanner = !isOn || ads->IsNoAdsActived();
+    ads->NoInterstitial = !isOn || ads->IsNoAdsActived();
     if (!isOn)
         ads->HideBanner();
 }

@@ -8,6 +8,7 @@
 #include "engine/store/KeyValueStore.h"
 #include "framework/ads/KRAdsGARemoteCfgs.h"
 #include "framework/ads/KRGoogleAdsHandler.h"
+#include "framework/ads/KRShowAdPopUp.h"
 #include "platform/ads/MobileAds.h"
 #include "platform/ads/TestAdScreen.h"
 
@@ -58,6 +59,8 @@ void KRAdsHandler::OnDestroy() {
 void KRAdsHandler::InitAd() {
     if (bInitializedData)
         return;
+    // 1.
+    KRShowAdPopUp::Init();
     // 2.
     m_isFirstPlay = true;
     // 3.

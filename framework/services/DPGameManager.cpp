@@ -1,6 +1,7 @@
 #include "framework/services/DPGameManager.h"
 
 #include "engine/core/Log.h"
+#include "framework/ui/UITextPopupMenu.h"
 
 namespace Potwise {
 
@@ -31,7 +32,8 @@ void DPGameManager::OnRewared(bool success) {
 }
 
 void DPGameManager::ShowNoVideoMessage() {
-    engine::Log::Info("ADS NOT AVAILABLE!");
+    if (KR::UITextPopupMenu* popup = KR::UITextPopupMenu::instance())
+        popup->ShowText("ADS NOT AVAILABLE!", "OK", nullptr);
 }
 
 void DPGameManager::TransactionsRestored(bool) {

@@ -73,7 +73,8 @@ void FadeOutScreen::Update() {
     const int frame = engine::Time::FrameCount();
     if (frame - 1 > m_createdFrame && m_lastPassFrame < frame - 1) {
         m_lastPassFrame = frame - 1;
-        m_fAlpha += m_fFadeSpeed * static_cast<float>(m_nFadeDir) * engine::Time::DeltaTime() * m_fSpeedFactor;
+        m_fAlpha +=
+            m_fFadeSpeed * static_cast<float>(m_nFadeDir) * engine::Time::DeltaTime() * m_fSpeedFactor;
         m_fAlpha = std::clamp(m_fAlpha, 0.0f, 1.0f);
     }
     // 1.
@@ -116,7 +117,8 @@ void FadeOutScreen::OnGUI() {
     // 5.
     const engine::Rect screen(0.0f, 0.0f, static_cast<float>(engine::Screen::Width()),
                               static_cast<float>(engine::Screen::Height()));
-    engine::Graphics::DrawTexture(screen, m_fadeOutTexture.get(), nullptr, engine::Vec4(1.0f, 1.0f, 1.0f, m_fAlpha));
+    engine::Graphics::DrawTexture(screen, m_fadeOutTexture.get(), nullptr,
+                                  engine::Vec4(1.0f, 1.0f, 1.0f, m_fAlpha));
 }
 
 void FadeOverlay::OnOverlay() {

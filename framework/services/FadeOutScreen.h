@@ -4,8 +4,8 @@
 #include <string>
 
 #include "engine/core/FieldList.h"
-#include "engine/render/Texture.h"
 #include "engine/render/Overlay.h"
+#include "engine/render/Texture.h"
 #include "framework/motion/Singleton.h"
 
 namespace engine {

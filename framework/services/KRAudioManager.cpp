@@ -8,6 +8,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/core/StateDump.h"
 #include "engine/core/Transform.h"
 #include "framework/services/KRMusicSave.h"
 
@@ -22,6 +23,14 @@ void KRAudioManager::Awake() {
         instance = this;
         m_isInstance = true;
         GameObject::DontDestroyOnLoad(GetTransform()->Root()->GetGameObject());
+        engine::StateDump::AddSection("audio", [] {
+            nlohmann::ordered_json played = nlohmann::ordered_json::object();
+            if (instance) {
+                for (const auto& [name, count] : instance->m_playedCounts)
+                    played[name] = count;
+            }
+            return nlohmann::ordered_json{{"soundOn", KRMusicSave::SoundIsOn}, {"played", played}};
+        });
     } else if (instance.Get() != this) {
         GameObject::Destroy(GetGameObject());
     }
@@ -55,6 +64,7 @@ void KRAudioManager::OnDestroy() {
     StopLoops();
     instance = nullptr;
     m_isInstance = false;
+    engine::StateDump::RemoveSection("audio");
 }
 
 SoundDesc* KRAudioManager::PlayInternal(const std::string& sound, float factor, float delay, bool loop) {
@@ -72,6 +82,7 @@ SoundDesc* KRAudioManager::PlayInternal(const std::string& sound, float factor, 
     m_audioSourceIndex =
         m_audioSourceIndex == std::numeric_limits<int32_t>::max() ? 0 : m_audioSourceIndex + 1;
     found->Play(VolumeFactor() * factor, delay, loop);
+    ++m_playedCounts[sound];
     int index = static_cast<int>(found - sounds.begin());
     if (loop)
         m_loopAudios.push_back(index);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,7 @@ class KRAudioManager : public engine::Component {
 
     // The sound list, searched in order (scene data).
     std::vector<SoundDesc> sounds;
+    static void Fields(engine::FieldList<KRAudioManager>& f) { f.Add("sounds", &KRAudioManager::sounds); }
     // The ring of sources, all on this object, made before the first frame.
     std::vector<engine::Ref<engine::AudioSource>> m_audioSources;
     // Sounds started with looping on, and sounds started through PlayAndSave until they end: positions
@@ -32,6 +34,8 @@ class KRAudioManager : public engine::Component {
     std::vector<int> m_playingAudios;
     // Plays so far; picks the next source of the ring.
     int32_t m_audioSourceIndex = 0;
+    // How often each sound has started in this run (the state dump's "audio" section).
+    std::map<std::string, int> m_playedCounts;
 
     static float VolumeFactor() { return m_volumeFactor; }
     static void SetVolumeFactor(float factor) { m_volumeFactor = factor; }

@@ -41,9 +41,10 @@ void KRGARemoteCfgs::SetAdOn(bool isOn) {
     KRAdsHandler* ads = KRAdsHandler::Instance();
     if (!ads)
         return;
-    // 2., 3.
-    ads->NoBanner = !isOn;
-    ads->NoInterstitial = !isOn;
+    // 2., 3. A bought no-ads state keeps banner and interstitials off whatever the switch says:
+    // otherwise every start (which applies the stored switch) would bring them back.
+    ads->NoBanner = !isOn || ads->IsNoAdsActived();
+    ads->NoInterstitial = !isOn || ads->IsNoAdsActived();
     // 4.
     if (!isOn)
         ads->HideBanner();

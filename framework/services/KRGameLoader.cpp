@@ -8,6 +8,8 @@
 #include "framework/services/KRGARemoteCfgs.h"
 #include "framework/services/KRIAPManager.h"
 #include "framework/services/KRMusicSave.h"
+#include "framework/services/theLocalizer.h"
+#include "framework/ui/UIHandler.h"
 #include "platform/analytics/Analytics.h"
 
 namespace KR {
@@ -30,7 +32,8 @@ void KRGameLoader::Awake() {
     _i = this;
     // 4.
     KRMusicSave::Init();
-    // 5. (the localization table)
+    // 5.
+    theLocalizer::Initialize();
     // 6.
     InitSocialSdk();
     // 7.
@@ -42,13 +45,16 @@ void KRGameLoader::Awake() {
     // 8.
     KRGARemoteCfgs::UpdateConfigs();
     // 9. (the cross-promotion handler)
-    // 10. (the localization table again)
+    // 10.
+    theLocalizer::Initialize();
     // 11.
     KRAdsHandler::Initialize();
     // 12.
     if (!KRIAPManager::IsInstalled() && IAPTemplate && IAPTemplate->Root())
         engine::GameObject::Instantiate(IAPTemplate->Root());
-    // 13. (the UI page handler)
+    // 13.
+    if (!UIHandler::I() && UITemplate && UITemplate->Root())
+        engine::GameObject::Instantiate(UITemplate->Root());
 }
 
 void KRGameLoader::Start() {

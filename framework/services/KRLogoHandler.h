@@ -16,7 +16,9 @@ class KRLogoHandler : public engine::Component {
     // Waits 2.15 s of game time and opens the next scene directly, without a fade.
     engine::Routine LoadLevelByFade();
 
-    static void Fields(engine::FieldList<KRLogoHandler>& f) { f.Add("m_nextScene", &KRLogoHandler::m_nextScene); }
+    static void Fields(engine::FieldList<KRLogoHandler>& f) {
+        f.Add("m_nextScene", &KRLogoHandler::m_nextScene);
+    }
 };
 
 // The studio logo: plays the jingle on its own object's audio source when sound is on.

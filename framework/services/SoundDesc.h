@@ -5,6 +5,7 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/core/FieldList.h"
 #include "engine/core/Object.h"
 
 namespace KR {
@@ -21,6 +22,15 @@ struct SoundDesc {
     float pitchVariance = 0.0f;
     // The source the sound last played on; set by the manager.
     engine::Ref<engine::AudioSource> source;
+
+    static void Fields(engine::FieldList<SoundDesc>& f) {
+        f.Required("name", &SoundDesc::name)
+            .Required("clip", &SoundDesc::clip)
+            .Add("volume", &SoundDesc::volume)
+            .Add("volumeVariance", &SoundDesc::volumeVariance)
+            .Add("pitch", &SoundDesc::pitch)
+            .Add("pitchVariance", &SoundDesc::pitchVariance);
+    }
 
     // Plays on `source` with the volume scaled by vFactor, after delay seconds (0 or less: now).
     // A source whose volume is zero stays silent: it is left as it is.

@@ -7,9 +7,11 @@
 #include "engine/core/Transform.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/ui/Sprite.h"
+#include "framework/ads/KRAdsHandler.h"
 #include "framework/motion/KRHelper.h"
+#include "framework/services/KRGameLoader.h"
+#include "framework/services/KRRemoteCfgs.h"
 #include "framework/services/KRSoundManager.h"
-#include "framework/ui/RatingConfig.h"
 
 namespace KR {
 namespace {
@@ -92,7 +94,10 @@ void UIKRRatePopup::SetUp(bool editor) {
 void UIKRRatePopup::Start() {
     if (m_rateText)
         m_rateText->SetText(std::string("Do you like ") + kGameTitle + " ?");
-    auto icon = engine::ui::Sprite::Load(RatingConfig::kGameIcon);
+    // Without a game loader (a showcase) the icons keep the picture the layout gives them.
+    auto icon = engine::ui::Sprite::FromTexture(KRGameLoader::GameIcon());
+    if (!icon)
+        return;
     if (m_gamIcon)
         m_gamIcon->SetSprite(icon);
     if (m_gamIconRate)
@@ -119,7 +124,7 @@ bool UIKRRatePopup::ChooseStep() {
     ++RateCount;
     // 2.3 the rate step
     if (m_likeShown) {
-        if (RateCount < RatingConfig::GetPleaseRatePopUp())
+        if (RateCount < KRRemoteCfgs::GetPleaseRatePopUp())
             return false;
         m_rateShown = true;
         engine::KeyValueStore::SetInt(KR_GAME_RATED, 1);
@@ -131,7 +136,7 @@ bool UIKRRatePopup::ChooseStep() {
         m_likeShown = true;
         return false;
     }
-    if (RateCount < RatingConfig::GetRatingPopUp())
+    if (RateCount < KRRemoteCfgs::GetRatingPopUp())
         return false;
     engine::KeyValueStore::SetInt(KR_GAME_LIKE, 1);
     m_likeShown = true;
@@ -209,7 +214,8 @@ void UIKRRateMenu::OnButtonClicked(engine::ui::Button* button) {
         KRSoundManager::Click();
         KRHelper::RateUs(true);
         Enable(false);
-        RatingConfig::IgnoreNextInterstitial();
+        if (KRAdsHandler::Exists())
+            KRAdsHandler::Instance()->IgnoreInterstitial = true;
     }
 }
 

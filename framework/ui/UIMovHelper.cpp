@@ -21,8 +21,8 @@ void TakeSlidePositions(engine::Transform* tm, engine::Vec3& org, engine::Vec3& 
     }
 }
 
-float SlideFactor(float factor, bool hide, float& velocity, float smoothTime) {
-    return Tesmoor::SmoothDamp(factor, hide ? 0.0f : 1.0f, velocity, smoothTime, engine::Time::DeltaTime());
+float SlideFactor(float factor, bool hide, float& velocity, float smoothTime, float dt) {
+    return Tesmoor::SmoothDamp(factor, hide ? 0.0f : 1.0f, velocity, smoothTime, dt);
 }
 
 }  // namespace
@@ -47,7 +47,11 @@ void UIMovHelper::Awake() {
 }
 
 void UIMovHelper::OnUpdate() {
-    m_fTransitionFactor = SlideFactor(m_fTransitionFactor, m_bHide, m_fVelocity, m_fSmoothDampTime);
+    OnUpdate(engine::Time::DeltaTime());
+}
+
+void UIMovHelper::OnUpdate(float dt) {
+    m_fTransitionFactor = SlideFactor(m_fTransitionFactor, m_bHide, m_fVelocity, m_fSmoothDampTime, dt);
     const engine::Vec3 hide = GetOrgHidePosition();
     GetTransform()->SetLocalPosition(m_vOrgPosition + (hide - m_vOrgPosition) * (1.0f - m_fTransitionFactor));
 }
@@ -76,7 +80,8 @@ void UIMovHelper2::Awake() {
 }
 
 void UIMovHelper2::Update() {
-    m_fTransitionFactor = SlideFactor(m_fTransitionFactor, m_bHide, m_fVelocity, m_fSmoothDampTime);
+    m_fTransitionFactor =
+        SlideFactor(m_fTransitionFactor, m_bHide, m_fVelocity, m_fSmoothDampTime, engine::Time::DeltaTime());
     GetTransform()->SetLocalPosition(m_vOrgPosition +
                                      (m_vOrgHidePosition - m_vOrgPosition) * (1.0f - m_fTransitionFactor));
 }

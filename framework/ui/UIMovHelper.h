@@ -21,8 +21,10 @@ class UIMovHelper : public engine::Component {
     bool m_bSetUp = false;
 
     void Awake() override;
-    // One step toward the target place (called by the page each frame).
+    // One step toward the target place (called by the page each frame), of the scaled frame time or
+    // of dt seconds.
     void OnUpdate();
+    void OnUpdate(float dt);
     // Jumps to the hidden place.
     void ResetMe();
     engine::Vec3 GetOrgHidePosition() const { return m_vOrgHidePosition * m_dir; }

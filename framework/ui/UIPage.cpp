@@ -132,7 +132,7 @@ void UIPage::PageStep(float dt, float smoothTime) {
         m_canvasGroup->SetAlpha(m_fTransitionFactor);
     for (auto& m : m_moveUIs) {
         if (m)
-            m->OnUpdate();
+            m->OnUpdate(dt);
     }
     m_timer += dt;
 }

@@ -29,19 +29,6 @@ const char* StateName(LevelManager::STATE state) {
     return "INVALID";
 }
 
-void LevelManager::Awake() {
-    I = this;
-}
-
-void LevelManager::OnDestroy() {
-    if (I == this)
-        I = nullptr;
-}
-
-void LevelManager::ReloadScene() {
-    LoadLevel::Load(_specialLevelID);
-}
-
 Vec3 LevelManager::GetWorldPositionOnPlane(const Vec3& screenPosition, float z) {
     engine::Camera* camera = engine::Camera::Main();
     if (!camera) {

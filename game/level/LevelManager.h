@@ -89,6 +89,8 @@ class LevelManager : public engine::Component {
     STATE m_state = STATE::INVALID;
 
     void Awake() override;
+    void Start() override;
+    void Update() override;
     void OnDestroy() override;
 
     // Advances the stage; whether a stage still runs.

@@ -16,8 +16,10 @@ nlohmann::ordered_json OfferState() {
         state["prices"] = offer->m_offerPrices;
         state["current"] = offer->m_currOffer;
         nlohmann::ordered_json badges = nlohmann::ordered_json::array();
+        // A screen that has not made offers yet holds no prices: no badges either.
         for (int price : offer->m_offerPrices)
-            badges.push_back(UIOffer::DealName(UIOffer::DealOf(price, offer->m_cost)));
+            badges.push_back(
+                UIOffer::DealName(price > 0 ? UIOffer::DealOf(price, offer->m_cost) : UIOffer::Deal::None));
         state["badges"] = badges;
         state["sold"] = offer->IsSold();
     } else {

@@ -51,6 +51,7 @@ void UIHud::BindButtons() {
                           "ContinueButton",
                           "VibrateButton",
                           "SelectLevelsButton",
+                          "SkipLevelButton",
                       },
                       [this](const std::string& name) {
                           if (name == "NextButton")
@@ -63,6 +64,8 @@ void UIHud::BindButtons() {
                               OnVibrateButtonClicked();
                           else if (name == "SelectLevelsButton")
                               OnSelectLevelsButtonClicked();
+                          else if (name == "SkipLevelButton" && LevelManager::I)
+                              LevelManager::I->SkipLevelClicked();
                       });
 }
 
@@ -125,6 +128,8 @@ void UIHud::OnReplayButtonClicked() {
 }
 
 void UIHud::OnContinueButtonClicked() {
+    if (LevelManager::I && LevelManager::I->NextState() && m_skipLevelButtonMovHelper)
+        m_skipLevelButtonMovHelper->Activate();
     SetShown(m_continueUI, false);
 }
 

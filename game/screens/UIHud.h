@@ -15,6 +15,8 @@ class UIProgress;
 // The in-level heads-up display: level caption, home panel before the first touch, the progress bar,
 // the continue panel between stages, the win and lose panels, the vibration switch and the buttons
 // that leave, replay or skip the level.
+// Its buttons are found by name below it: "NextButton", "ReplayButton", "ContinueButton",
+// "VibrateButton", "SelectLevelsButton" and "SkipLevelButton".
 class UIHud : public engine::Component {
   public:
     engine::Ref<engine::GameObject> m_homeUI;

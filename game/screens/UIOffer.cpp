@@ -8,7 +8,9 @@
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/render/Camera.h"
+#include "framework/ads/KRAdsHandler.h"
 #include "framework/motion/MovOnEnable.h"
+#include "framework/services/DPGameManager.h"
 #include "framework/services/KRAudioManager.h"
 #include "game/level/LevelManager.h"
 #include "game/level/UserData.h"
@@ -242,8 +244,18 @@ void UIOffer::OnButtonClicked(const std::string& buttonName) {
 }
 
 void UIOffer::ShowVideoAd() {
-    if (m_bestOfferButtonBehavior)
-        m_bestOfferButtonBehavior->StartBehaviour();
+    KR::KRAdsHandler* ads = KR::KRAdsHandler::Instance();
+    // Without a game manager no video can be shown either: the button says so the same way.
+    if (!ads || !ads->IsRewardBasedVideoLoaded() || !DPGameManager::I) {
+        if (m_bestOfferButtonBehavior)
+            m_bestOfferButtonBehavior->StartBehaviour();
+        return;
+    }
+    engine::Ref<UIOffer> self = this;
+    DPGameManager::I->ShowVideoAds(DPGameManager::VideoPlace::BestOffer, -1, [self](bool success) {
+        if (self)
+            self->OnBestOfferRewaredCallback(success);
+    });
 }
 
 void UIOffer::OnBestOfferRewaredCallback(bool success) {
@@ -321,6 +333,7 @@ void UIOffer::Update() {
         if (engine::Input::GetMouseButtonDown(0) && m_timer > 0.5f &&
             !LevelManager::IsPointerOverUIObject()) {
             GetGameObject()->SetActive(false);
+            LevelManager::ReloadScene();
         }
     }
 }

@@ -1,5 +1,6 @@
 #include "game/stages/IndentDraw.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/Log.h"
@@ -71,9 +72,12 @@ bool IndentDraw::IsFinished(int totalPixel) {
     if (!targetTexture)
         return false;
     GetRTPixels();
+    // The fixed region, cut to the image when the image is smaller.
+    const int w = std::min(kCountWidth, m_drawingTex->Width());
+    const int h = std::min(kCountHeight, m_drawingTex->Height());
     int count = 0;
-    for (int x = 0; x < kCountWidth; ++x) {
-        for (int y = 0; y < kCountHeight; ++y) {
+    for (int x = 0; x < w; ++x) {
+        for (int y = 0; y < h; ++y) {
             if (m_drawingTex->GetPixel(x, y).r <= kDarkRed)
                 ++count;
         }

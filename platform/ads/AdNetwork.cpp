@@ -85,6 +85,18 @@ NetworkSettings NetworkSettings::FromAppSettings() {
     return s;
 }
 
+void NetworkSettings::Declare() {
+    using engine::SettingRule;
+    engine::Settings::Declare("ads.loadLatency", {SettingRule::Kind::Number, 0.0, 3600.0, {}});
+    engine::Settings::Declare("ads.rewardedSeconds", {SettingRule::Kind::Number, 0.1, 3600.0, {}});
+    engine::Settings::Declare("ads.autoCloseSeconds", {SettingRule::Kind::Number, 0.0, 3600.0, {}});
+    engine::Settings::Declare("ads.autoClose", {SettingRule::Kind::Switch, 0.0, 1.0, {}});
+    engine::Settings::Declare("ads.fill", {SettingRule::Kind::Text, 0.0, 0.0, {}});
+    engine::Settings::Declare("ads.rewardedOutcome", {SettingRule::Kind::Text, 0.0, 0.0, {}});
+    engine::Settings::Declare("remoteConfig.maxBytes", {SettingRule::Kind::Integer, 2.0, 1e9, {}});
+    engine::Settings::Declare("remoteConfig.timeoutSeconds", {SettingRule::Kind::Number, 0.1, 600.0, {}});
+}
+
 AdNetwork& AdNetwork::Get() {
     static AdNetwork network;
     return network;

@@ -27,6 +27,8 @@ struct NetworkSettings {
 
     // Reads the settings; a bad value is refused with a logged reason and its default kept.
     static NetworkSettings FromAppSettings();
+    // Makes the "ads.*" settings known to the command line's checks, with their ranges.
+    static void Declare();
 };
 
 // The test ad network behind the SDK calls: a worker thread that delivers ad events at their time

@@ -121,6 +121,24 @@ void HookIntoEngine() {
     engine::Engine::AddHook(engine::FramePhase::BeginFrame, [] { Poll(); });
 }
 
+// Like the SDK's own start-up, the fetch begins with the process; it completes on a later frame.
+void BeginFetch() {
+    State& s = S();
+    HookIntoEngine();
+    s.initFrame = engine::Time::FrameCount();
+    s.fetching = true;
+    s.ready = false;
+    s.values.clear();
+    if (s.sourceIsUrl) {
+        engine::web::WebRequest::Limits limits;
+        limits.maxBytes = Analytics::MaxAnswerBytes();
+        double timeout = engine::Settings::GetNumber("remoteConfig.timeoutSeconds", 10.0);
+        limits.timeoutSeconds = timeout > 0.0 && timeout <= 600.0 ? timeout : 10.0;
+        limits.connectTimeoutSeconds = std::min(limits.timeoutSeconds, 5.0);
+        s.request = engine::web::WebRequest::Get(s.source, limits);
+    }
+}
+
 void Record(nlohmann::ordered_json event) {
     event["clock"] = engine::Time::TimeSinceStart();
     event["frame"] = engine::Time::FrameCount();
@@ -161,6 +179,7 @@ void Analytics::SetRemoteConfigSource(const std::string& fileOrUrl) {
         s.sourceIsUrl = true;
     }
     s.source = fileOrUrl;
+    BeginFetch();
 }
 
 const std::string& Analytics::RemoteConfigSource() {
@@ -173,23 +192,7 @@ size_t Analytics::MaxAnswerBytes() {
 }
 
 void Analytics::Initialize() {
-    State& s = S();
-    if (s.initialized)
-        return;
-    HookIntoEngine();
-    s.initialized = true;
-    s.initFrame = engine::Time::FrameCount();
-    if (s.source.empty())
-        return;
-    s.fetching = true;
-    if (s.sourceIsUrl) {
-        engine::web::WebRequest::Limits limits;
-        limits.maxBytes = MaxAnswerBytes();
-        double timeout = engine::Settings::GetNumber("remoteConfig.timeoutSeconds", 10.0);
-        limits.timeoutSeconds = timeout > 0.0 && timeout <= 600.0 ? timeout : 10.0;
-        limits.connectTimeoutSeconds = std::min(limits.timeoutSeconds, 5.0);
-        s.request = engine::web::WebRequest::Get(s.source, limits);
-    }
+    S().initialized = true;
 }
 
 bool Analytics::IsInitialized() {
@@ -242,6 +245,8 @@ void Analytics::ResetForNewRun() {
     s.values.clear();
     s.request.reset();
     s.events = nlohmann::ordered_json::array();
+    s.source.clear();
+    s.sourceIsUrl = false;
 }
 
 }  // namespace platform::analytics

@@ -9,17 +9,19 @@ namespace platform::analytics {
 // The analytics service as a desktop stand-in: progression and design events are appended as JSON
 // lines to analytics.jsonl in the data directory (and kept for the state dump); remote values come
 // once per process from the source the command line names (--remote-config FILE|URL, a URL only on
-// 127.0.0.1 or localhost) and are ready only after that fetch completed, on a later frame. Without a
-// source there are no remote values: nothing leaves the machine.
+// 127.0.0.1 or localhost). As with the SDK, the fetch starts with the process (when the source is
+// set) and the values are ready only once it completed, on a later frame. Without a source there
+// are no remote values: nothing leaves the machine.
 class Analytics {
   public:
     enum class ProgressionStatus { Start, Fail, Complete };
 
-    // The remote values' source ("" for none); refused sources are logged and give none.
+    // The remote values' source ("" for none), and the start of its fetch; refused sources are
+    // logged and give none.
     static void SetRemoteConfigSource(const std::string& fileOrUrl);
     static const std::string& RemoteConfigSource();
 
-    // Starts the service: the remote-value fetch begins.
+    // The game's start call of the service.
     static void Initialize();
     static bool IsInitialized();
 
@@ -38,7 +40,7 @@ class Analytics {
     // remoteConfig.timeoutSeconds).
     static size_t MaxAnswerBytes();
 
-    // Forgets everything of the run (the source stays).
+    // Forgets everything of the run, the source too.
     static void ResetForNewRun();
 };
 

@@ -102,7 +102,8 @@ TEST(Runner, AcceptedSettingsReachTheRun) {
     testsupport::TempDir dir;
     const auto dump = dir.Path() / "state.json";
     Result r = RunGame(
-        "--headless --frames 2 --set launch.level=3 --set renderSamples=2 --set savePassword=x "
+        "--headless --frames 2 --scene LevelViewer --set launch.level=3 --set renderSamples=2 --set "
+        "savePassword=x "
         "--data-dir " +
         dir.Path().string() + " --dump-state " + dump.string());
     ASSERT_EQ(r.exitCode, 0) << r.output;
@@ -153,15 +154,16 @@ TEST(Runner, AScriptTapPressesTheNamedButtonAndAnUnknownNameStopsTheRun) {
     const auto dump = dir.Path() / "state.json";
     std::ofstream(input)
         << "\xEF\xBB\xBF# the loose view, then its next group\n5 tap LooseButton\n10 tap LooseButton\n";
-    Result r = RunGame("--headless --frames 20 --level 1 --data-dir " + dir.Path().string() + " --input " +
-                       input.string() + " --dump-state " + dump.string());
+    Result r = RunGame("--headless --frames 20 --scene LevelViewer --level 1 --data-dir " +
+                       dir.Path().string() + " --input " + input.string() + " --dump-state " + dump.string());
     ASSERT_EQ(r.exitCode, 0) << r.output;
     nlohmann::json viewer = ReadJson(dump)["levelViewer"];
     EXPECT_EQ(viewer["view"], "loose");
     EXPECT_EQ(viewer["group"], viewer["groups"].get<int>() > 1 ? 1 : 0);
 
     std::ofstream(input, std::ios::trunc) << "2 tap LooseButton\n4 tap NoSuchButton\n";
-    r = RunGame("--headless --frames 20 --data-dir " + dir.Path().string() + " --input " + input.string());
+    r = RunGame("--headless --frames 20 --scene LevelViewer --data-dir " + dir.Path().string() + " --input " +
+                input.string());
     EXPECT_EQ(r.exitCode, 2) << r.output;
     EXPECT_NE(r.output.find("input script line 2"), std::string::npos) << r.output;
     EXPECT_NE(r.output.find("'NoSuchButton'"), std::string::npos) << r.output;

@@ -355,12 +355,12 @@ Template SprayGunTemplate() {
     Template t;
     t.name = "SprayGun";
     t.nodes.push_back(MakeNode("SprayGun"));
-    // The model sits 2 units in front of the root (towards the camera), a little below, its nozzle
+    // The model sits 1.6 units in front of the root (towards the camera), a little below, its nozzle
     // aiming at the root's position; it carries the gun's shake.
     TemplateNode model;
     model.name = "SprayGun_Model";
-    model.position = vec3(0.0f, -0.35f, -2.0f);
-    model.scale = vec3(1.6f);
+    model.position = vec3(0.0f, -0.2f, -1.6f);
+    model.scale = vec3(1.2f);
     model.components = nlohmann::ordered_json::array({nlohmann::ordered_json{{"type", "SprayGun"}}});
     t.nodes.push_back(model);
     t.nodes[0].children.push_back(1);

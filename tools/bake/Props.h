@@ -8,7 +8,7 @@ namespace bake {
 
 // The stage props the play scene places around the pot: the kiln it is fired in (a brick beehive
 // kiln open towards the camera, on a stone floor, with glowing embers) and the spray gun it is
-// painted with (aiming along +Z at its root's position, from 2 units in front of it).
+// painted with (aiming along +Z at its root's position, from 1.6 units in front of it).
 Template KilnTemplate();
 Template SprayGunTemplate();
 

@@ -9,13 +9,17 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/AssetPaths.h"
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
 #include "engine/core/Resources.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
 #include "engine/core/Transform.h"
-#include "engine/scene/AuthoredData.h"
 #include "engine/scene/GltfTemplate.h"
+#include "game/GameKinds.h"
 #include "game/level/LoadLevel.h"
+#include "game/pottery/PotteryObject.h"
 #include "game/screens/UIOffer.h"
 
 namespace economy {
@@ -24,16 +28,6 @@ namespace {
 using Potwise::UIOffer;
 
 constexpr int kOfferCount = 3;
-constexpr float COINS_PER_PART = 8.5f;
-constexpr float WEIGHT_COINS = 1.5f;
-
-// The pot's coin worth: the nearest integers (ties to even) of shards x 8.5 and weight x 1.5.
-int PotValue(int shards, float totalWeight) {
-    const float partCoins = static_cast<float>(shards) * COINS_PER_PART;
-    const float weightCoins = totalWeight * WEIGHT_COINS;
-    return static_cast<int>(std::nearbyint(partCoins)) + static_cast<int>(std::nearbyint(weightCoins));
-}
-
 std::optional<std::filesystem::path> FindTemplate(const std::string& name, const std::filesystem::path& dir) {
     const std::string file = name + ".gltf";
     if (!dir.empty()) {
@@ -42,14 +36,6 @@ std::optional<std::filesystem::path> FindTemplate(const std::string& name, const
         return std::nullopt;
     }
     return engine::AssetPaths::Find("Levels/" + file);
-}
-
-const nlohmann::json* Authored(engine::GameObject* o, const std::string& type) {
-    for (auto* data : o->GetComponents<engine::AuthoredData>()) {
-        if (data->m_type == type)
-            return &data->m_fields;
-    }
-    return nullptr;
 }
 
 }  // namespace
@@ -65,25 +51,32 @@ std::optional<PotInfo> ReadPot(int level, const std::filesystem::path& dir, std:
         error = fmt::format("level {}: no template Level{} and none in the cycle", level, level);
         return std::nullopt;
     }
-    auto prefab = engine::GltfTemplate::Load(*file, error, engine::GltfTemplate::Options{true});
+    Potwise::RegisterGameKinds();
+    auto prefab = engine::GltfTemplate::Load(*file, error, engine::GltfTemplate::Options{false});
     if (!prefab) {
         error = fmt::format("level {}: {} refused: {}", level, file->string(), error);
         return std::nullopt;
     }
-    engine::Transform* pot = prefab->Root()->GetTransform()->Find("Pot");
+    // The assembled copy, set up as the play scene sets it up, priced by the pot itself.
+    engine::Engine::Reset(0);
+    engine::SceneManager::Register("Economy", [](engine::Scene&) {});
+    engine::SceneManager::LoadSceneNow("Economy");
+    engine::GameObject* clone = engine::GameObject::Instantiate(prefab->Root());
+    engine::Transform* potNode = clone->GetTransform()->Find("Pot");
+    Potwise::PotteryObject* pot =
+        potNode ? potNode->GetGameObject()->GetComponent<Potwise::PotteryObject>() : nullptr;
     if (!pot) {
         error = fmt::format("level {}: {} has no assembled pot (Pot)", level, file->string());
+        engine::Engine::Reset(0);
         return std::nullopt;
     }
+    pot->SetUp(false);
     PotInfo info;
     info.templateName = Potwise::LoadLevel::GetLevelName(id, false);
-    for (auto* node : pot->GetGameObject()->GetComponentsInChildren<engine::Transform>(true)) {
-        if (const nlohmann::json* part = Authored(node->GetGameObject(), "ObjectPart")) {
-            ++info.shards;
-            info.totalWeight += part->value("m_weight", 0.0f);
-        }
-    }
-    info.value = PotValue(info.shards, info.totalWeight);
+    info.shards = static_cast<int>(pot->m_parts.size());
+    info.totalWeight = pot->m_totalWeight;
+    info.value = pot->GetCoins();
+    engine::Engine::Reset(0);
     return info;
 }
 
@@ -108,8 +101,19 @@ bool ParseLevels(const std::string& text, int& first, int& last) {
 }
 
 int Run(const Options& options, std::string& out, std::string& errors) {
-    engine::Random::InitState(options.seed);
     int exitCode = 0;
+    // The pots first: reading a template resets the engine, and with it the random generator.
+    std::map<int, PotInfo> pots;
+    for (int level = options.firstLevel; level <= options.lastLevel; ++level) {
+        std::string error;
+        if (std::optional<PotInfo> pot = ReadPot(level, options.templates, error))
+            pots[level] = *pot;
+        else {
+            errors += error + "\n";
+            exitCode = 1;
+        }
+    }
+    engine::Random::InitState(options.seed);
     // Running totals of the three ways of selling: the first offer, the last ordinary offer (the
     // player asks for every free offer), and the best offer (with a video).
     long long totalFirst = 0, totalLast = 0, totalBest = 0;
@@ -122,13 +126,10 @@ int Run(const Options& options, std::string& out, std::string& errors) {
             "offer 2 b/g %", "first", "free", "video");
     }
     for (int level = options.firstLevel; level <= options.lastLevel; ++level) {
-        std::string error;
-        std::optional<PotInfo> pot = ReadPot(level, options.templates, error);
-        if (!pot) {
-            errors += error + "\n";
-            exitCode = 1;
+        auto found = pots.find(level);
+        if (found == pots.end())
             continue;
-        }
+        const PotInfo* pot = &found->second;
         ++levels;
         int lo[kOfferCount], hi[kOfferCount];
         std::fill(lo, lo + kOfferCount, 1 << 30);

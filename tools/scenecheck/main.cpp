@@ -10,6 +10,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/render/RenderAssets.h"
+#include "engine/scene/GltfTemplate.h"
 #include "engine/scene/SceneFile.h"
 #include "game/GameKinds.h"
 
@@ -38,6 +39,7 @@ int main(int argc, char** argv) {
     Potwise::RegisterGameKinds();
     engine::RenderAssets::RegisterLoaders();
     engine::SceneFile::RegisterWithResources();
+    engine::GltfTemplate::RegisterWithResources();  // props and level templates placed as prefabs
 
     const auto files = engine::SceneFile::FilesUnder(dir);
     int problems = 0;

@@ -24,8 +24,9 @@ double PeakMiB(const testsupport::TempDir& dir, int frames) {
     const std::string shot = std::to_string(frames) + ":" + (dir.Path() / "last.png").string();
     const std::string data = (dir.Path() / "data").string();
     const std::string count = std::to_string(frames);
-    std::vector<std::string> args = {game,  "--headless",      "--set", "renderSamples=1", "--frames",
-                                     count, "--screenshot-at", shot,    "--data-dir",      data};
+    std::vector<std::string> args = {
+        game,       "--headless", "--scene",         "IngameScene", "--set",      "renderSamples=1",
+        "--frames", count,        "--screenshot-at", shot,          "--data-dir", data};
     std::vector<char*> argv;
     for (std::string& a : args)
         argv.push_back(a.data());
@@ -47,12 +48,13 @@ double PeakMiB(const testsupport::TempDir& dir, int frames) {
 
 TEST(FrameMemory, StaysFlatOverALongRenderedRun) {
     testsupport::TempDir dir;
-    const double shortRun = PeakMiB(dir, 60);
-    const double longRun = PeakMiB(dir, 360);
+    // Both runs end in the play scene, past the start-up and the level's loading.
+    const double shortRun = PeakMiB(dir, 300);
+    const double longRun = PeakMiB(dir, 900);
     ASSERT_GT(shortRun, 0) << "the short run failed";
     ASSERT_GT(longRun, 0) << "the long run failed";
     EXPECT_LT(longRun - shortRun, 40.0)
-        << "peak MiB after 60 frames: " << shortRun << ", after 360: " << longRun;
+        << "peak MiB after 300 frames: " << shortRun << ", after 900: " << longRun;
 }
 
 }  // namespace

@@ -87,6 +87,7 @@ TEST_F(SceneFileTest, PrefabTreeReadsPosesRectsFieldsAndReferencesByPath) {
           {"prefab": "UI/Button", "name": "Cancel", "active": false,
            "overrides": [{"path": "", "type": "Probe", "m_count": 5, "m_target": "Panel/Logic"}]}]}})");
 
+    Resources::RegisterPrefab("UI/Button", [](GameObject& root) { root.SetName("Coded"); });
     auto panel = Resources::Load<Prefab>("UI/Panel");
     ASSERT_NE(panel, nullptr) << SceneFile::RefusalOf("UI/Panel");
     GameObject* root = panel->Root();
@@ -101,6 +102,7 @@ TEST_F(SceneFileTest, PrefabTreeReadsPosesRectsFieldsAndReferencesByPath) {
     EXPECT_EQ(probe->m_target.Get(), At(root, "Ok/Label"));
     EXPECT_EQ(probe->m_peer.Get(), At(root, "Cancel")->GetComponent<Probe>());
     EXPECT_EQ(probe->m_template, Resources::Load<Prefab>("UI/Button"));
+    EXPECT_EQ(probe->m_template->Root()->Name(), "Button") << "a file wins over a coded template";
     EXPECT_FALSE(At(root, "Cancel")->ActiveSelf());
     EXPECT_EQ(At(root, "Ok")->GetComponent<Probe>()->m_count, 2) << "a placed prefab keeps its fields";
     EXPECT_EQ(At(root, "Cancel")->GetComponent<Probe>()->m_count, 5) << "unless an override sets them";

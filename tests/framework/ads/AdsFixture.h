@@ -9,6 +9,9 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Settings.h"
 #include "engine/core/Time.h"
+#include "engine/render/RenderAssets.h"
+#include "engine/scene/SceneFile.h"
+#include "framework/FrameworkKinds.h"
 #include "framework/ads/KRAdsGARemoteCfgs.h"
 #include "framework/ads/KRAdsHandler.h"
 #include "framework/ads/KRGoogleAdsHandler.h"
@@ -26,6 +29,10 @@ class AdsTest : public GameTest {
   protected:
     void SetUp() override {
         GameTest::SetUp();
+        // The ad pop-up's template is a prefab file with framework kinds.
+        KR::RegisterFrameworkKinds();
+        engine::RenderAssets::RegisterLoaders();
+        engine::SceneFile::RegisterWithResources();
         engine::Settings::Override("ads.loadLatency", "0.5");
         engine::Settings::Override("ads.autoCloseSeconds", "2");
         engine::Settings::Override("ads.rewardedSeconds", "3");

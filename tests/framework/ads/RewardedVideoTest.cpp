@@ -112,3 +112,21 @@ TEST_F(RewardedVideoTest, UnusedRewardedIdSwitchesVideosOffForTheRun) {
     Frames(120);
     EXPECT_FALSE(ads->IsRewardBasedVideoLoaded()) << "off for the rest of the run";
 }
+
+// The adapter lets go of a video once it is shown: asking to show again right away finds nothing to
+// show (and so requests nothing) until the facade asks for the next one.
+TEST_F(RewardedVideoTest, ShowingDropsTheAdaptersVideo) {
+    KRAdsHandler* ads = Facade();
+    KR::KRGoogleAdsHandler* google = KR::KRGoogleAdsHandler::Existing();
+    ASSERT_TRUE(google->IsRewardedVideoLoaded());
+    ads->ShowRewardBasedVideo(false);
+    ASSERT_EQ(ads->VideoResult(), KR::VIDEO_AD_STATUS::WAITTING);
+    engine::LogCapture log;
+    EXPECT_FALSE(google->ShowRewardBasedVideo(true));
+    EXPECT_FALSE(log.Contains("Reward based video ad is not ready yet"));
+    EXPECT_NE(google->VideoStatus(), KR::AdStatus::Requesting);
+    ASSERT_TRUE(RunUntil([&] { return ads->IsRewaredVideoFinished(); }));
+    ads->ResetRewardedVideoFlags();
+    ads->RequestRewaredVideo();
+    EXPECT_EQ(google->VideoStatus(), KR::AdStatus::Requesting);
+}

@@ -5,9 +5,10 @@
 #include "engine/core/Time.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/ui/Label.h"
+#include "framework/ads/KRAdsHandler.h"
 #include "framework/motion/KRHelper.h"
-#include "framework/ui/RatingConfig.h"
 #include "framework/ui/UIKRRatePopup.h"
+#include "platform/ads/MobileAds.h"
 #include "tests/framework/ui/PageFixture.h"
 
 using namespace pagetest;
@@ -24,8 +25,8 @@ class RatePromptTest : public PageTest {
         StartRun();
     }
     void TearDown() override {
-        KR::RatingConfig::SetIgnoreInterstitial(nullptr);
         PageTest::TearDown();
+        platform::ads::MobileAds::ResetForNewRun();
     }
     // One run of the application on the same data directory: a fresh world, the store reopened, the
     // handler with both rating pages.
@@ -147,8 +148,9 @@ TEST_F(RatePromptTest, TheRemoteCountsPaceTheSteps) {
 }
 
 TEST_F(RatePromptTest, TheRateMenuClosesOnItsButtonsAndTheBackKeyAndRatesOnItsRateButton) {
-    int ignored = 0;
-    KR::RatingConfig::SetIgnoreInterstitial([&] { ++ignored; });
+    KR::KRAdsHandler* ads = KR::KRAdsHandler::Instance();
+    ASSERT_NE(ads, nullptr);
+    ads->IgnoreInterstitial = false;
     for (const char* name : {"BackButton", "MainMenuButton", "DarkPanel", "OtherButton", "RateButton"}) {
         SCOPED_TRACE(name);
         rateMenu->Enable(true);
@@ -157,7 +159,7 @@ TEST_F(RatePromptTest, TheRateMenuClosesOnItsButtonsAndTheBackKeyAndRatesOnItsRa
         EXPECT_EQ(rateMenu->IsEnabled(), std::string(name) == "OtherButton");
     }
     EXPECT_EQ(engine::Application::OpenedUrls().size(), 1u);
-    EXPECT_EQ(ignored, 1) << "the next interstitial after rating is skipped";
+    EXPECT_TRUE(ads->IgnoreInterstitial) << "the next interstitial after rating is skipped";
     rateMenu->Enable(true);
     Frames(30);
     PressBack();

@@ -130,7 +130,7 @@ TEST_F(LoadLevelFlow, AListThatTheCycleCannotReachEndsWithTheFirstTemplate) {
     EXPECT_EQ(loader->ChooseLevel(), nullptr);
 }
 
-// The real loading scene with the baked templates: the clone is handed to the play scene.
+// The real loading and play scenes with the baked templates.
 class LoadLevelScene : public LoadLevelFlow {
   protected:
     void SetUp() override {
@@ -140,29 +140,36 @@ class LoadLevelScene : public LoadLevelFlow {
         GltfTemplate::RegisterWithResources();
         SceneFile::RegisterWithResources();
         SceneFile::RegisterScenes();
-        // A bare play scene: what it does with the level is the level flow's business.
-        SceneManager::Register("IngameScene", [](Scene&) { GameObject::Create("Stage"); });
     }
 };
 
-TEST_F(LoadLevelScene, TheChosenTemplateIsClonedKeptAndHandedToThePlayScene) {
+TEST_F(LoadLevelScene, TheChosenTemplateIsClonedKeptAndAdoptedByThePlayScene) {
     UserData::SetLastLevel(3);
     ASSERT_NE(SceneManager::LoadSceneNow(LoadLevel::LOAD_SCENE_FORMAT), nullptr);
-    Frames(2);
-    ASSERT_NE(SceneManager::GetActiveScene(), nullptr);
-    EXPECT_EQ(SceneManager::GetActiveScene()->Name(), "IngameScene");
+    // Handed over: a clone with the template's exact name, asleep and kept across the scene change.
     LevelEntity* level = LoadLevel::CurrLevel.Get();
     ASSERT_NE(level, nullptr);
     GameObject* clone = level->GetGameObject();
-    EXPECT_EQ(clone->Name(), "Level3") << "the clone keeps the template's name exactly";
+    EXPECT_EQ(clone->Name(), "Level3");
     EXPECT_TRUE(clone->IsKeptAcrossScenes());
-    EXPECT_FALSE(clone->ActiveSelf()) << "the play scene activates it when it adopts it";
+    EXPECT_FALSE(clone->ActiveSelf());
     ASSERT_TRUE(level->m_object && level->m_objParts);
     EXPECT_TRUE(level->m_object->GetTransform()->IsChildOf(clone->GetTransform()))
         << "the clone's references point into the clone";
     auto prefab = Resources::Load<Prefab>("Level3");
     ASSERT_TRUE(prefab);
     EXPECT_NE(prefab->Root(), clone);
+
+    // Adopted: the play scene's manager holds it under its own object, awake and at its origin.
+    Frames(2);
+    ASSERT_NE(SceneManager::GetActiveScene(), nullptr);
+    EXPECT_EQ(SceneManager::GetActiveScene()->Name(), "IngameScene");
+    ASSERT_NE(LevelManager::I, nullptr);
+    EXPECT_EQ(LevelManager::I->m_currLevel.Get(), level);
+    EXPECT_TRUE(clone->GetTransform()->IsChildOf(LevelManager::I->GetTransform()));
+    EXPECT_FALSE(clone->IsKeptAcrossScenes()) << "it now lives and dies with the play scene";
+    EXPECT_TRUE(clone->ActiveInHierarchy());
+    EXPECT_EQ(clone->GetTransform()->LocalPosition(), Vec3(0.0f));
 }
 
 TEST_F(LoadLevelScene, TheStartUpLoaderOpensTheNextNormalLevel) {
@@ -175,4 +182,17 @@ TEST_F(LoadLevelScene, TheStartUpLoaderOpensTheNextNormalLevel) {
     ASSERT_TRUE(LoadLevel::CurrLevel);
     EXPECT_EQ(LoadLevel::CurrLevel->GetGameObject()->Name(), "Level7");
     EXPECT_EQ(SceneManager::GetActiveScene()->Name(), "IngameScene");
+}
+
+TEST_F(LoadLevelScene, APlaySceneWithoutALevelSendsTheFlowThroughTheLoader) {
+    UserData::SetLastLevel(5);
+    LevelManager::_specialLevelID = 2;
+    ASSERT_NE(SceneManager::LoadSceneNow("IngameScene"), nullptr);
+    ASSERT_NE(LevelManager::I, nullptr);
+    EXPECT_FALSE(LevelManager::I->Enabled()) << "the manager waits for the loader";
+    Frames(3);
+    EXPECT_EQ(SceneManager::GetActiveScene()->Name(), "IngameScene");
+    ASSERT_TRUE(LoadLevel::CurrLevel);
+    EXPECT_EQ(LoadLevel::CurrLevel->GetGameObject()->Name(), "SLevel2") << "the special level asked for";
+    EXPECT_TRUE(LevelManager::I->Enabled());
 }

@@ -3,10 +3,15 @@
 #include <algorithm>
 #include <set>
 
+#include "engine/core/Engine.h"
+#include "engine/core/Input.h"
 #include "engine/core/Random.h"
 #include "engine/core/StateDump.h"
+#include "framework/services/DPGameManager.h"
+#include "game/level/LevelManager.h"
 #include "game/screens/ScreenState.h"
 #include "platform/haptics/Haptics.h"
+#include "tests/framework/ads/AdsFixture.h"
 #include "tests/game/screens/ScreenFixture.h"
 
 using Deal = Potwise::UIOffer::Deal;
@@ -182,6 +187,62 @@ TEST_F(OfferTest, AcceptedPriceArrivesCoinByCoin) {
     FramesUntilLanded(offer);
     EXPECT_EQ(UserData::GetCoins(), 30 + price + offer->m_offerPrice);
     EXPECT_LE(offer->m_coinWorldMarker->ChildCount(), std::max<size_t>(children, offer->m_offerPrice));
+}
+
+static void TapAt(float x, float y) {
+    engine::InputEvent e;
+    e.type = engine::InputEvent::Type::PointerDown;
+    e.x = x;
+    e.y = y;
+    engine::Input::QueueEvent(e);
+    engine::Engine::Step(1.0 / 60.0);
+    e.type = engine::InputEvent::Type::PointerUp;
+    engine::Input::QueueEvent(e);
+    engine::Engine::Step(1.0 / 60.0);
+}
+
+TEST_F(OfferTest, SoldPanelClosesOnATapOutsideItsControlsAfterHalfASecond) {
+    Potwise::LevelManager::_specialLevelID = -1;
+    UIOffer* offer = Offer();
+    offer->ShowSold();
+    Frames(10);
+    TapAt(20, 20);
+    EXPECT_TRUE(offer->GetGameObject()->ActiveSelf()) << "too early";
+    Frames(30);
+    TapAt(360, 340);  // on the panel's level-selection button
+    EXPECT_TRUE(offer->GetGameObject()->ActiveSelf()) << "a tap on a control does not continue";
+    TapAt(20, 20);
+    EXPECT_FALSE(offer->GetGameObject()->ActiveSelf()) << "closed; the next level loads";
+}
+
+// The same, with the test ad network.
+class OfferVideoTest : public testsupport::AdsTest, public ScreenBuilders {
+  protected:
+    void SetUp() override {
+        testsupport::AdsTest::SetUp();
+        PrepareScreens();
+    }
+};
+
+TEST_F(OfferVideoTest, WatchedVideoShowsAndSellsTheBestOffer) {
+    Facade();
+    auto* manager = GameObject::Create("GameManager")->AddComponent<Potwise::DPGameManager>();
+    ASSERT_TRUE(KR::KRAdsHandler::Instance()->IsRewardBasedVideoLoaded());
+    UserData::SetCoins(100);
+    UIOffer* offer = Offer();
+    offer->ShowCost(41);
+    Click(offer, "OfferBar/NextOfferButton");
+    Click(offer, "OfferBar/NextOfferButton");
+    EXPECT_TRUE(manager->m_waittingForVideo) << "the best offer waits for the video";
+    EXPECT_EQ(manager->m_videoAdsPosition, 1) << "asked for as the best offer";
+    EXPECT_EQ(offer->m_currOffer, 1);
+    EXPECT_FALSE(offer->m_bestOfferButtonBehavior->Enabled()) << "no wiggle while a video is ready";
+    ASSERT_TRUE(RunUntil([&] { return offer->m_currOffer == 2; }));
+    EXPECT_TRUE(offer->m_bestDealObj->ActiveSelf());
+    const int best = offer->m_offerPrices[2];
+    ASSERT_TRUE(RunUntil([&] { return offer->IsSold(); }));
+    EXPECT_EQ(UserData::GetCoins(), 100 + best) << "the best offer is sold at once, coin by coin";
+    EXPECT_EQ(UIOffer::AcceptedPrices(), std::vector<int>{best});
 }
 
 TEST_F(OfferTest, ShowSoldPaysNothing) {

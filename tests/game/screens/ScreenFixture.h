@@ -8,8 +8,10 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/GraphicRaycaster.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/UIFactory.h"
 #include "game/screens/SoldTextAnim.h"
 #include "game/screens/UIFlyCoin.h"
@@ -27,11 +29,10 @@ using engine::Vec2;
 using engine::Vec3;
 namespace ui = engine::ui;
 
-// A world on the portrait screen with a real store, and small C++ versions of the screens.
-class ScreenTest : public testsupport::GameTest {
+// Small C++ versions of the screens, for the tests of their behaviour.
+class ScreenBuilders {
   protected:
-    void SetUp() override {
-        testsupport::GameTest::SetUp();
+    static void PrepareScreens() {
         engine::Screen::SetSize(720, 1280);
         Potwise::UIOffer::ClearAcceptedPrices();
     }
@@ -77,9 +78,11 @@ class ScreenTest : public testsupport::GameTest {
     // The selling screen: offer bar (price line, badges, next and accept buttons), sold panel, coin
     // counter place, sold stamp place and an inactive coin template.
     Potwise::UIOffer* Offer() {
+        Root();  // the event system
         GameObject* screen = GameObject::Create("OfferScreen");
         screen->SetActive(false);
         auto* canvas = screen->AddComponent<ui::Canvas>();
+        screen->AddComponent<ui::GraphicRaycaster>();
         GameObject* bar = ui::UIFactory::CreateElement(screen, "OfferBar", {0.5f, 0.5f}, {0, 0}, {600, 400})
                               ->GetGameObject();
         CostLine(bar, "OfferPrice");
@@ -94,6 +97,8 @@ class ScreenTest : public testsupport::GameTest {
         GameObject* sold =
             ui::UIFactory::CreateElement(screen, "Sold", {0.5f, 0.5f}, {0, 0}, {400, 200})->GetGameObject();
         Label(sold, "SoldPrice");
+        ui::Button* levels = Button(sold, "SelectSpecialLevelsButton");
+        levels->GetGameObject()->GetComponent<ui::RectTransform>()->SetAnchoredPosition({0, -300});
         sold->SetActive(false);
         GameObject* counter =
             ui::UIFactory::CreateElement(screen, "CoinCounter", {1, 1}, {-100, -60}, {10, 10})
@@ -131,6 +136,15 @@ class ScreenTest : public testsupport::GameTest {
     }
 
     GameObject* m_root = nullptr;
+};
+
+// A world on the portrait screen with a real store.
+class ScreenTest : public testsupport::GameTest, public ScreenBuilders {
+  protected:
+    void SetUp() override {
+        testsupport::GameTest::SetUp();
+        PrepareScreens();
+    }
 };
 
 }  // namespace screentest

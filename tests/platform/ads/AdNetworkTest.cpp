@@ -1,3 +1,7 @@
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <string>
 #include <thread>
 
 #include "engine/core/Settings.h"
@@ -119,4 +123,31 @@ TEST_F(AdNetworkTest, InterstitialStaysUpUntilClosedWithoutAutoClose) {
     Frames(1);
     EXPECT_TRUE(closed);
     EXPECT_FALSE(ad->IsLoaded());
+}
+
+// The network built with ThreadSanitizer: events from the worker and the main-loop queue, two
+// thousand frames, no data race and nothing lost (tsan_network.sh builds and runs the driver).
+TEST(AdNetworkThreads, CleanUnderThreadSanitizer) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the engine here is built with AddressSanitizer, which cannot link with ThreadSanitizer; "
+                    "the plain build runs this";
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+    GTEST_SKIP() << "the engine here is built with AddressSanitizer, which cannot link with ThreadSanitizer; "
+                    "the plain build runs this";
+#endif
+#endif
+    const std::string command = std::string("sh ") + POTWISE_SOURCE_DIR +
+                                "/tests/platform/ads/tsan_network.sh " + POTWISE_SOURCE_DIR + " " +
+                                POTWISE_BIN_DIR + "/.. 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string output;
+    char buffer[4096];
+    while (size_t n = fread(buffer, 1, sizeof buffer, pipe))
+        output.append(buffer, n);
+    const int status = pclose(pipe);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << output;
+    EXPECT_NE(output.find("events 2000, main-loop actions 2000"), std::string::npos) << output;
+    EXPECT_EQ(output.find("ThreadSanitizer"), std::string::npos) << output;
 }

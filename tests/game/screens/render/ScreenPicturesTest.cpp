@@ -151,6 +151,18 @@ TEST_F(ScreenPicturesTest, HudShowsTheCaptionAndTheBarFillsItsShare) {
     EXPECT_NEAR(gold, lastGold - firstGold + 1, 6) << "one unbroken run of fill";
 
     hud->OnGameStart();
+    Frames(90);
+    // The skip button slid in at the lower right, with the video icon's red on its orange.
+    const Vec2 skip = ScreenOf(hud->m_skipLevelButtonMovHelper->GetGameObject());
+    Shot("hud_playing");
+    EXPECT_NEAR(skip.x, 600.0f, 2.0f) << "at rest at the right edge";
+    EXPECT_GT(Count(int(skip.x) - 90, int(skip.y) - 40, int(skip.x) + 90, int(skip.y) + 40, Red), 80);
+    hud->ShowContinueUI();
+    Frames(40);
+    Shot("hud_continue");
+    EXPECT_GT(Count(200, 180, 520, 320, Green), 15000) << "the big continue button";
+    EXPECT_EQ(Count(0, y - 10, kW, y + 10, Gold), 0) << "the bar slid away";
+    hud->OnContinueButtonClicked();
     hud->ShowLoseUI();
     Frames(30);
     Shot("hud_lose");

@@ -1,0 +1,75 @@
+// The selling screen from its prefab at 720 x 1280 headless on Mesa while an accepted price of about
+// 300 coins flies into the counter: median and 99th-percentile frame time, each frame finished on
+// the GPU before the clock stops. range(0): samples per pixel.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "bench/FrameTimes.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Input.h"
+#include "engine/core/Log.h"
+#include "engine/core/Resources.h"
+#include "engine/core/Settings.h"
+#include "engine/render/Camera.h"
+#include "engine/render/GraphicsDevice.h"
+#include "engine/render/RenderPipeline.h"
+#include "engine/scene/SceneFile.h"
+#include "engine/store/KeyValueStore.h"
+#include "game/GameKinds.h"
+#include "game/level/UserData.h"
+#include "game/screens/UIOffer.h"
+
+namespace {
+
+void SellingFrame(benchmark::State& state) {
+    engine::Log::SetEchoToStderr(false);
+    engine::Settings::Override("renderSamples", std::to_string(state.range(0)));
+    engine::Screen::SetSize(720, 1280);
+    if (!engine::GraphicsDevice::InitHeadless(720, 1280)) {
+        state.SkipWithError("no offscreen GL context");
+        return;
+    }
+    engine::Engine::Reset(1);
+    engine::RenderPipeline::Install();
+    Potwise::RegisterGameKinds();
+    engine::SceneFile::RegisterWithResources();
+    auto* camera = engine::GameObject::Create("Main Camera")->AddComponent<engine::Camera>();
+    camera->m_isMain = true;
+    auto prefab = engine::Resources::Load<engine::Prefab>("Screens/Offer");
+    if (!prefab) {
+        state.SkipWithError("the selling screen's prefab is missing");
+        return;
+    }
+    auto* offer = engine::GameObject::Instantiate(prefab->Root())->GetComponent<Potwise::UIOffer>();
+    auto sell = [&] {
+        offer->ShowCost(160);
+        offer->NextOffer();
+        offer->OnBestOfferRewaredCallback(true);  // the best offer, about 300 coins
+    };
+    sell();
+    for (int i = 0; i < 10; ++i)
+        engine::Engine::Step(1.0 / 60.0);
+    engine::GraphicsDevice::Finish();
+    std::vector<double> ms;
+    for (auto _ : state) {
+        if (offer->m_collectedCoins.empty())
+            sell();
+        auto start = std::chrono::steady_clock::now();
+        engine::Engine::Step(1.0 / 60.0);
+        engine::GraphicsDevice::Finish();
+        ms.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    }
+    ReportFrameTimes(state, ms);
+    engine::Engine::Reset(1);
+    engine::GraphicsDevice::Shutdown();
+    engine::Settings::ClearOverrides();
+}
+
+}  // namespace
+
+BENCHMARK(SellingFrame)->Arg(4)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(300);

@@ -1,0 +1,149 @@
+// Whole levels played headless by the bot through the real pointer path: a level won and the next one
+// opened, a pot over-fired and the same level replayed, a special level and its way back.
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "tests/support/TempDir.h"
+
+namespace {
+
+struct GameRun {
+    int exitCode = -1;
+    std::string output;
+    nlohmann::json state;
+};
+
+GameRun Play(const testsupport::TempDir& dir, const std::string& args) {
+    const std::string dump = (dir.Path() / "state.json").string();
+    GameRun run;
+    const std::string command =
+        std::string(POTWISE_BIN_DIR) + "/potwise --headless --render none --data-dir " +
+        (dir.Path() / "data").string() + " --dump-state " + dump + " " + args + " 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe)
+        return run;
+    char buffer[4096];
+    while (size_t n = fread(buffer, 1, sizeof buffer, pipe))
+        run.output.append(buffer, n);
+    const int status = pclose(pipe);
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    std::ifstream in(dump);
+    run.state = nlohmann::json::parse(in, nullptr, false);
+    return run;
+}
+
+// The analytics progression events of the run, as "status name".
+std::vector<std::string> Progression(const nlohmann::json& state) {
+    std::vector<std::string> events;
+    for (const auto& e : state["analytics"]) {
+        if (e["type"] == "progression")
+            events.push_back(e["status"].get<std::string>() + " " + e["name"].get<std::string>());
+    }
+    return events;
+}
+
+}  // namespace
+
+TEST(LevelEndToEnd, AWonLevelPaysCoinsAndOpensTheNextOne) {
+    testsupport::TempDir dir;
+    // Level 5 played to its end, sold, and a tap on opens level 6.
+    GameRun r = Play(dir, "--autoplay --frames 1700 --store LAST_LEVEL=5");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    ASSERT_TRUE(r.state.is_object()) << r.output;
+    EXPECT_EQ(r.state["store"]["LAST_LEVEL"], 6);
+    EXPECT_GT(r.state["store"]["COINS_NUMBER"].get<int>(), 0) << "the accepted offer paid coins";
+    const auto events = Progression(r.state);
+    ASSERT_GE(events.size(), 2u);
+    EXPECT_EQ(events[0], "start Level-5");
+    EXPECT_EQ(events[1], "complete Level-5");
+    EXPECT_EQ(r.state["level"]["template"], "Level6") << "the next normal level is open";
+    EXPECT_NE(r.output.find("bot: 1 levels won, 0 lost"), std::string::npos) << r.output;
+}
+
+TEST(LevelEndToEnd, AnOverFiredPotLosesTheLevelAndTheReplayIsTheSameLevel) {
+    testsupport::TempDir dir;
+    GameRun r = Play(dir, "--autoplay --bot overfire --stage FIRE --frames 300 --store LAST_LEVEL=12");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    ASSERT_TRUE(r.state.is_object()) << r.output;
+    const auto events = Progression(r.state);
+    ASSERT_GE(events.size(), 2u);
+    EXPECT_EQ(events[0], "start Level-12");
+    EXPECT_EQ(events[1], "fail Level-12");
+    EXPECT_EQ(r.state["store"]["LAST_LEVEL"], 12) << "a loss keeps the level";
+    EXPECT_EQ(r.state["level"]["template"], "Level12") << "the replay opens the same level";
+    EXPECT_FALSE(r.state["level"]["lost"].get<bool>()) << "a fresh play of it";
+    EXPECT_GE(r.state["level"]["firingFactor"].get<float>(), 0.0f);
+    EXPECT_NE(r.output.find("0 levels won, 1 lost"), std::string::npos) << r.output;
+}
+
+TEST(LevelEndToEnd, ASpecialLevelIsPlayedAndTheNextLoadIsTheNormalLevel) {
+    testsupport::TempDir dir;
+    GameRun started = Play(dir, "--special 2 --frames 200 --store LAST_LEVEL=8");
+    ASSERT_EQ(started.exitCode, 0) << started.output;
+    EXPECT_EQ(started.state["level"]["template"], "SLevel2");
+    EXPECT_EQ(started.state["level"]["special"], 2);
+
+    GameRun won = Play(dir, "--special 2 --autoplay --frames 2200 --store LAST_LEVEL=8");
+    ASSERT_EQ(won.exitCode, 0) << won.output;
+    EXPECT_EQ(won.state["store"]["LAST_LEVEL"], 8) << "a special level does not move the stored level";
+    EXPECT_EQ(won.state["store"]["SPECIAL_LEVEL_3"], 2) << "special level 2 is stored as finished";
+    EXPECT_EQ(won.state["level"]["template"], "Level8") << "after the win the next load is the normal level";
+    // A special level reports under the stored normal level's name and sends no complete event.
+    const auto events = Progression(won.state);
+    ASSERT_GE(events.size(), 1u);
+    EXPECT_EQ(events[0], "start Level-8");
+    for (const std::string& e : events)
+        EXPECT_EQ(e.find("complete"), std::string::npos) << e;
+}
+
+// Every action of a won level is heard: the audio manager the boot brings up plays each one.
+TEST(LevelEndToEnd, EveryActionOfAWonLevelPlaysItsSound) {
+    testsupport::TempDir dir;
+    GameRun r = Play(dir, "--autoplay --frames 1800 --store LAST_LEVEL=1");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    ASSERT_TRUE(r.state["audio"].is_object()) << "no audio manager is running";
+    const auto& played = r.state["audio"]["played"];
+    for (const char* sound :
+         {"pick", "snap", "kiln_fire_loop", "spray_loop", "reveal", "coin_tick", "sold_stamp"})
+        EXPECT_GT(played.value(sound, 0), 0) << sound << " was never played";
+    EXPECT_GE(played.value("snap", 0), 3) << "each shard snaps into place with a sound";
+}
+
+TEST(LevelEndToEnd, TheCommandLineOpensAStageOrASpecialLevel) {
+    struct Case {
+        std::string args;
+        const char* stage;
+        const char* level;
+        int special;
+        float firingFactor;
+    };
+    const Case cases[] = {
+        {"--stage FIX", "FIX", "Level3", -1, 0.0f},
+        {"--stage FIRE", "FIRE", "Level3", -1, 0.0f},
+        {"--stage SPRAY", "SPRAY", "Level3", -1, 1.0f},  // assembled and fully fired
+        {"--special 4", "FIX", "SLevel4", 4, 0.0f},
+        {"--special 9", "FIX", "Level10", -1, 0.0f},  // no SLevel9: (9 - 34) rem 25 + 10 as a normal level
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args);
+        testsupport::TempDir dir;
+        GameRun r = Play(dir, c.args + " --frames 200 --store LAST_LEVEL=3");
+        ASSERT_EQ(r.exitCode, 0) << r.output;
+        const auto& level = r.state["level"];
+        ASSERT_TRUE(level.is_object()) << r.output;
+        EXPECT_EQ(level["stage"], c.stage);
+        EXPECT_EQ(level["template"], c.level);
+        EXPECT_EQ(level["special"], c.special);
+        EXPECT_FLOAT_EQ(level["firingFactor"].get<float>(), c.firingFactor);
+        EXPECT_EQ(level["started"], std::string(c.stage) != "FIX") << "a later stage counts as begun";
+    }
+    testsupport::TempDir dir;
+    EXPECT_NE(Play(dir, "--stage GLAZE --frames 1").exitCode, 0);
+}
