@@ -127,12 +127,21 @@ std::string GameObject::ToString() const {
 void GameObject::SetActive(bool active) {
     if (!m_scene && !m_parent) {
         m_activeSelf = active;  // a detached template: no lifecycle
+        HierarchyChanged();
         return;
     }
     World::SetActive(this, active);
 }
 
 bool GameObject::ActiveInHierarchy() const {
+    if (m_activeVersion != s_hierarchyVersion) {
+        m_activeInHierarchy = WorkOutActiveInHierarchy();
+        m_activeVersion = s_hierarchyVersion;
+    }
+    return m_activeInHierarchy;
+}
+
+bool GameObject::WorkOutActiveInHierarchy() const {
     const GameObject* o = this;
     for (; o->m_parent; o = o->m_parent) {
         if (!o->m_activeSelf)
@@ -184,6 +193,7 @@ void GameObject::AdoptChild(std::unique_ptr<GameObject> child) {
     GameObject* raw = child.get();
     raw->m_parent = this;
     raw->m_scene = nullptr;
+    HierarchyChanged();
     m_children.push_back(std::move(child));
     World::OnAdopted(raw);
 }

@@ -109,6 +109,12 @@ class GameObject : public Object {
     Component* Attach(std::unique_ptr<Component> component, Component* (*create)(GameObject&),
                       void (*assign)(Component&, const Component&));
     void CollectComponents(bool includeInactive, std::vector<Component*>& out) const;
+    bool WorkOutActiveInHierarchy() const;
+    // Every change that can turn an object's ActiveInHierarchy (an own flag, a parent, a scene, a
+    // destroy, an unloaded scene) moves this on, so the answers kept by the objects are worked out
+    // again. The per-frame loops ask every component's object, and most frames change nothing.
+    static void HierarchyChanged() { ++s_hierarchyVersion; }
+    inline static uint64_t s_hierarchyVersion = 1;
 
     std::string m_name;
     bool m_activeSelf = true;
@@ -119,6 +125,8 @@ class GameObject : public Object {
     Scene* m_scene = nullptr;  // roots only
     std::vector<std::unique_ptr<GameObject>> m_children;
     std::vector<std::unique_ptr<Component>> m_components;
+    mutable uint64_t m_activeVersion = 0;
+    mutable bool m_activeInHierarchy = false;
 };
 
 // Lookups across every open scene (the kept objects included), in hierarchy order.

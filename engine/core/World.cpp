@@ -130,6 +130,7 @@ void World::UnloadScene(Scene* scene) {
     if (!scene)
         return;
     scene->m_loaded = false;
+    GameObject::HierarchyChanged();
     for (auto& root : scene->m_roots)
         QueueDestroy(root.get());
     ProcessDestroyed();
@@ -169,6 +170,7 @@ void World::AddRoot(std::unique_ptr<GameObject> root, Scene* scene) {
     GameObject* raw = root.get();
     raw->m_parent = nullptr;
     raw->m_scene = scene;
+    GameObject::HierarchyChanged();
     scene->m_roots.push_back(std::move(root));
     if (raw->ActiveInHierarchy())
         ApplyActivation(raw, true);
@@ -203,6 +205,7 @@ void World::Reparent(GameObject* object, GameObject* newParent) {
         object->m_scene = oldScene ? oldScene : EnsureScene();
         object->m_scene->m_roots.push_back(std::move(owned));
     }
+    GameObject::HierarchyChanged();
     bool now = object->ActiveInHierarchy();
     if (was != now && object->ActiveSelf())
         ApplyActivation(object, now);
@@ -246,6 +249,7 @@ void World::SetActive(GameObject* object, bool active) {
         return;
     bool was = object->ActiveInHierarchy();
     object->m_activeSelf = active;
+    GameObject::HierarchyChanged();
     bool now = object->ActiveInHierarchy();
     if (was != now)
         ApplyActivation(object, now);
@@ -269,6 +273,7 @@ void World::MoveToKept(GameObject* object) {
     std::unique_ptr<GameObject> owned = std::move(*it);
     from->m_roots.erase(it);
     root->m_scene = kept;
+    GameObject::HierarchyChanged();
     kept->m_roots.push_back(std::move(owned));
 }
 
@@ -315,6 +320,7 @@ void World::QueueDestroy(GameObject* object) {
             RoutineScheduler::StopAllOf(c.get());
         }
     });
+    GameObject::HierarchyChanged();
     State().destroyObjects.push_back(object);
 }
 

@@ -2,6 +2,7 @@
 
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "tests/engine/core/CoreFixture.h"
 
@@ -156,4 +157,37 @@ TEST_F(Lifecycle, LookupsFollowHierarchyOrder) {
     EXPECT_EQ(all[1]->tag, "a1");
     EXPECT_EQ(GameObject::FindObjectsOfType<Recorder>(true).size(), 3u);
     EXPECT_EQ(GameObject::FindObjectsOfType<Recorder>().size(), 2u);
+}
+
+// Objects keep their answer between changes; every kind of change above an object must reach it.
+TEST_F(Lifecycle, ActiveInHierarchyFollowsEveryChangeAboveTheObject) {
+    GameObject* root = GameObject::Create("root");
+    GameObject* middle = root->CreateChild("middle");
+    GameObject* leaf = middle->CreateChild("leaf");
+    GameObject* closed = GameObject::Create("closed");
+    closed->SetActive(false);
+    EXPECT_TRUE(leaf->ActiveInHierarchy());
+
+    root->SetActive(false);
+    EXPECT_FALSE(leaf->ActiveInHierarchy());
+    root->SetActive(true);
+    EXPECT_TRUE(leaf->ActiveInHierarchy());
+
+    middle->GetTransform()->SetParent(closed->GetTransform());
+    EXPECT_FALSE(leaf->ActiveInHierarchy());
+    middle->GetTransform()->SetParent(nullptr);
+    EXPECT_TRUE(leaf->ActiveInHierarchy());
+
+    GameObject* late = leaf->CreateChild("late");
+    EXPECT_TRUE(late->ActiveInHierarchy());
+    GameObject::DontDestroyOnLoad(middle);
+    EXPECT_TRUE(late->ActiveInHierarchy());
+
+    // A destroyed tree is inactive at once, before it goes at the end of the frame.
+    GameObject::Destroy(middle);
+    EXPECT_FALSE(leaf->ActiveInHierarchy());
+    EXPECT_FALSE(late->ActiveInHierarchy());
+    EXPECT_EQ(GameObject::Find("late"), nullptr);
+    Frames(1);
+    EXPECT_TRUE(root->ActiveInHierarchy());
 }
