@@ -50,38 +50,50 @@ void KRPaintTexOnTop::PaintOn(const engine::Vec2& textureCoord, const SprayContr
     std::vector<uint8_t> changedRows(textureHeight, 0);
     bool changed = false;
     std::vector<uint8_t>& pixels = m_texture->Pixels();
-    // The wrapped rows of the stamp, worked out once rather than at every texel.
-    std::vector<int> rows(static_cast<size_t>(h));
+    // The wrapped columns and rows of the stamp, worked out once rather than at every texel.
+    std::vector<int> columns(static_cast<size_t>(w)), rows(static_cast<size_t>(h));
+    for (int i = 0; i < w; ++i)
+        columns[static_cast<size_t>(i)] = Wrap(x0 + i, textureWidth);
     for (int j = 0; j < h; ++j)
         rows[static_cast<size_t>(j)] = Wrap(y0 + j, textureHeight);
-    for (int i = 0; i < w; ++i) {
-        const int px = Wrap(x0 + i, textureWidth);
-        const size_t column = static_cast<size_t>(i) * static_cast<size_t>(w);
+    auto stamp = [&](int i, int j) {
+        const int py = rows[static_cast<size_t>(j)];
+        const size_t index = Index(columns[static_cast<size_t>(i)], py);
+        if (m_alphas[index])
+            return;
+        engine::Vec4& c = m_colors[index];
+        if (c.a > ALPHA_THRESHOLD) {
+            m_alphas[index] = 1;
+            ++m_whiteCount;
+            return;
+        }
+        // A table shorter than the splash counts as clear where it ends.
+        const size_t k = static_cast<size_t>(i) * static_cast<size_t>(w) + static_cast<size_t>(j);
+        float a = std::max(c.a, k < alphas.size() ? alphas[k] : 0.0f);
+        if (a >= ALPHA_THRESHOLD) {
+            m_alphas[index] = 1;
+            ++m_whiteCount;
+            a = 1.0f;
+        }
+        if (a == c.a)
+            return;
+        c.a = a;
+        pixels[index * 4 + 3] = engine::Color32::Channel(a);
+        changedRows[static_cast<size_t>(py)] = 1;
+        changed = true;
+    };
+    if (w <= textureWidth && h <= textureHeight) {
+        // A stamp that fits touches each texel once, so the order does not change what it paints:
+        // row by row walks the layer's memory in order.
         for (int j = 0; j < h; ++j) {
-            const int py = rows[static_cast<size_t>(j)];
-            const size_t index = Index(px, py);
-            if (m_alphas[index])
-                continue;
-            engine::Vec4& c = m_colors[index];
-            if (c.a > ALPHA_THRESHOLD) {
-                m_alphas[index] = 1;
-                ++m_whiteCount;
-                continue;
-            }
-            // A table shorter than the splash counts as clear where it ends.
-            const size_t k = column + static_cast<size_t>(j);
-            float a = std::max(c.a, k < alphas.size() ? alphas[k] : 0.0f);
-            if (a >= ALPHA_THRESHOLD) {
-                m_alphas[index] = 1;
-                ++m_whiteCount;
-                a = 1.0f;
-            }
-            if (a == c.a)
-                continue;
-            c.a = a;
-            pixels[index * 4 + 3] = engine::Color32::Channel(a);
-            changedRows[static_cast<size_t>(py)] = 1;
-            changed = true;
+            for (int i = 0; i < w; ++i)
+                stamp(i, j);
+        }
+    } else {
+        // A stamp wider than the layer meets texels again as it wraps: column by column, as painted.
+        for (int i = 0; i < w; ++i) {
+            for (int j = 0; j < h; ++j)
+                stamp(i, j);
         }
     }
     if (changed)
