@@ -16,6 +16,8 @@ class DemoHandler : public Singleton<DemoHandler> {};
 }  // namespace KR
 class ScenePlaced : public Tesmoor::Singleton<ScenePlaced> {};
 
+class NeverRead : public Singleton<NeverRead> {};
+
 class SingletonTest : public testsupport::GameTest {};
 
 TEST_F(SingletonTest, CreatedOnFirstReadNamedAfterItsTypeAndKeptAcrossScenes) {
@@ -87,4 +89,14 @@ TEST_F(SingletonTest, FindChildRecursiveIsDepthFirst) {
     EXPECT_EQ(Tesmoor::Helper::FindChildRecursive<Tag>(root, "root"), nullptr)
         << "the object itself is not tested";
     EXPECT_EQ(Tesmoor::Helper::FindChildRecursive<Tag>(root, "Target"), nullptr) << "case-sensitive";
+}
+
+// A singleton placed in a scene and destroyed by the engine's reset before anyone read it must not
+// leave the next run without one.
+TEST_F(SingletonTest, OneDestroyedByAResetBeforeItWasReadComesBackInTheNextRun) {
+    GameObject::Create("placed")->AddComponent<NeverRead>();
+    engine::Engine::Reset(7);
+    LogCapture log;
+    EXPECT_NE(NeverRead::Instance(), nullptr);
+    EXPECT_EQ(log.Count(LogLevel::Warning), 0);
 }
