@@ -91,10 +91,14 @@ TEST_F(SingletonTest, FindChildRecursiveIsDepthFirst) {
     EXPECT_EQ(Tesmoor::Helper::FindChildRecursive<Tag>(root, "Target"), nullptr) << "case-sensitive";
 }
 
-// A singleton placed in a scene and destroyed by the engine's reset before anyone read it must not
-// leave the next run without one.
-TEST_F(SingletonTest, OneDestroyedByAResetBeforeItWasReadComesBackInTheNextRun) {
-    GameObject::Create("placed")->AddComponent<NeverRead>();
+// A singleton placed in a scene and destroyed before anyone read it must not leave the next run (after
+// the engine's reset) without one.
+TEST_F(SingletonTest, OneDestroyedBeforeItWasReadComesBackInTheNextRun) {
+    GameObject* placed = GameObject::Create("placed");
+    placed->AddComponent<NeverRead>();
+    Frames(1);
+    GameObject::Destroy(placed);
+    Frames(1);
     engine::Engine::Reset(7);
     LogCapture log;
     EXPECT_NE(NeverRead::Instance(), nullptr);
