@@ -369,3 +369,27 @@ TEST_F(ScreenPicturesTest, SellingScreenFitsAboveTheBannerAndNothingOverlaps) {
         rects.push_back(RectOf(o));
     ExpectLaidOut(rects);
 }
+
+// The HUD's sliding panels rest on their edges, and the bar's slide never passes over the caption.
+TEST_F(ScreenPicturesTest, HudPanelsRestOnTheirEdgesAndTheBarSlidesClearOfTheCaption) {
+    Potwise::UIHud* hud = Place<Potwise::UIHud>("Screens/Hud");
+    ASSERT_TRUE(hud);
+    hud->ShowHudUI();
+    hud->SetUp(-1);
+    Frames(2);
+    hud->OnGameStart();
+    hud->m_progress->m_movHelper->Activate();
+    GameObject* bar = hud->m_progress->m_movHelper->GetGameObject();
+    const ScreenRect caption = RectOf(hud->m_levelText->GetGameObject());
+    for (int i = 0; i < 90; ++i) {
+        Frames(1);
+        const ScreenRect r = RectOf(bar);
+        ASSERT_FALSE(r.Overlaps(caption)) << "frame " << i << ": the bar at " << r.x << ", " << r.y;
+    }
+    std::vector<ScreenRect> rects = ButtonsOnScreen();
+    rects.push_back(RectOf(bar));
+    ExpectLaidOut(rects);
+    const ScreenRect rest = RectOf(bar);
+    EXPECT_NEAR(rest.x + rest.w / 2, 360.0f, 1.0f) << "centred";
+    EXPECT_NEAR(1280.0f - (rest.y + rest.h), 218.0f, 2.0f) << "under the caption, from the top edge";
+}
