@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <memory>
 
+#include "engine/core/Bounds.h"
 #include "engine/core/Component.h"
 #include "engine/core/MathTypes.h"
-#include "engine/physics/Bounds.h"
 #include "engine/core/NotCopied.h"
 
 class btCollisionShape;

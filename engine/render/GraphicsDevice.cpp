@@ -9,11 +9,10 @@
 
 #include <fmt/format.h>
 
-#include "engine/backend/HeadlessBackend.h"
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
 #include "engine/core/Settings.h"
-#include "engine/render/EglContext.h"
+#include "engine/gl/EglContext.h"
 #include "engine/render/Shader.h"
 
 namespace engine {
@@ -317,13 +316,6 @@ void BoundFramesInFlight(DeviceState& s) {
     glFlush();
 }
 
-bool HeadlessFactory(int width, int height) {
-    return GraphicsDevice::InitHeadless(width, height);
-}
-void HeadlessShutdown() {
-    GraphicsDevice::Shutdown();
-}
-
 }  // namespace
 
 bool GraphicsDevice::InitHeadless(int width, int height) {
@@ -349,14 +341,10 @@ bool GraphicsDevice::IsES() {
     return State().es;
 }
 
-bool GraphicsDevice::InitForWindow(int width, int height) {
+bool GraphicsDevice::InitForContext(int width, int height, bool window) {
     if (IsReady())
         Shutdown();
-    return SetUp(width, height, true);
-}
-
-void GraphicsDevice::RegisterWithHeadlessBackend() {
-    HeadlessBackend::SetGraphicsFactory(&HeadlessFactory, &HeadlessShutdown);
+    return SetUp(width, height, window);
 }
 
 bool GraphicsDevice::IsReady() {

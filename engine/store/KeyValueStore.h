@@ -12,7 +12,7 @@ namespace engine {
 // loses nothing it had written. A key holds one kind of value; reading it as another kind gives the
 // default. Until Open is called the store works on a private in-memory database.
 class KeyValueStore {
-public:
+  public:
     enum class Kind { Int, Float, String };
 
     struct Entry {

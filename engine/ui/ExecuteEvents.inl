@@ -11,8 +11,10 @@ namespace detail {
 template <class Handler>
 bool HasHandler(GameObject* object) {
     for (const auto& c : object->Components()) {
-        if (c->IsDestroyed() || !c->IsActiveAndEnabled()) continue;
-        if (dynamic_cast<Handler*>(c.get())) return true;
+        if (c->IsDestroyed() || !c->IsActiveAndEnabled())
+            continue;
+        if (dynamic_cast<Handler*>(c.get()))
+            return true;
     }
     return false;
 }
@@ -22,26 +24,33 @@ bool HasHandler(GameObject* object) {
 template <class Handler>
 GameObject* ExecuteEvents::GetEventHandler(GameObject* start) {
     for (GameObject* o = start; o; o = o->Parent()) {
-        if (o->IsDestroyed()) return nullptr;
-        if (detail::HasHandler<Handler>(o)) return o;
+        if (o->IsDestroyed())
+            return nullptr;
+        if (detail::HasHandler<Handler>(o))
+            return o;
     }
     return nullptr;
 }
 
 template <class Handler, class Call>
 bool ExecuteEvents::Execute(GameObject* target, Call call) {
-    if (!target || target->IsDestroyed()) return false;
+    if (!target || target->IsDestroyed())
+        return false;
     Ref<GameObject> alive(target);
     std::vector<Ref<Component>> handlers;
     for (const auto& c : target->Components()) {
-        if (c->IsDestroyed() || !c->IsActiveAndEnabled()) continue;
-        if (dynamic_cast<Handler*>(c.get())) handlers.emplace_back(c.get());
+        if (c->IsDestroyed() || !c->IsActiveAndEnabled())
+            continue;
+        if (dynamic_cast<Handler*>(c.get()))
+            handlers.emplace_back(c.get());
     }
     bool heard = false;
     for (const Ref<Component>& h : handlers) {
-        if (!alive) break;
+        if (!alive)
+            break;
         Component* c = h.Get();
-        if (!c || !c->IsActiveAndEnabled()) continue;
+        if (!c || !c->IsActiveAndEnabled())
+            continue;
         call(*dynamic_cast<Handler*>(c));
         heard = true;
     }

@@ -269,9 +269,14 @@ bool KRGoogleAdsHandler::ShowAppOpenAd() {
     if (!m_appOpenAd)
         return false;
     std::shared_ptr<platform::ads::AppOpenAd> ad = m_appOpenAd;
-    auto drop = [this, ad] {
-        ad->Destroy();
-        if (m_appOpenAd == ad)
+    // The ad's own handlers hold it weakly: a strong hold would keep the ad (and them) alive for ever.
+    std::weak_ptr<platform::ads::AppOpenAd> weak = ad;
+    auto drop = [this, weak] {
+        std::shared_ptr<platform::ads::AppOpenAd> shown = weak.lock();
+        if (!shown)
+            return;
+        shown->Destroy();
+        if (m_appOpenAd == shown)
             m_appOpenAd = nullptr;
     };
     ad->OnAdDidDismissFullScreenContent = [this, drop] {

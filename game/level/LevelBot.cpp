@@ -24,6 +24,12 @@ constexpr float kLeftOfPlacePixels = 8.0f;
 constexpr int kGiveUpFrames = 300;
 constexpr float kFiredEnough = 1.03f;
 constexpr int kSkipRetryFrames = 180;
+// Swipes low on the left, below the shards and clear of the skip button: 45 pixels turn the pot by 45
+// degrees.
+const Vec2 kSwipeFrom(110.0f, 330.0f);
+constexpr float kSwipePixels = 45.0f;
+constexpr int kSwipeFrames = 5;
+constexpr int kMaxSwipes = 8;
 
 Vec2 ScreenOf(const Json& v) {
     return Vec2(v[0].get<float>(), v[1].get<float>());
@@ -138,6 +144,15 @@ void LevelBot::OnFrame() {
 }
 
 void LevelBot::PlayFix(const Json& level, const Json& shards) {
+    if (m_phase == Phase::Waiting) {
+        // A swipe: a few frames of a steady horizontal drag away from the shards, then the release.
+        if (m_phaseFrames <= kSwipeFrames) {
+            Move(kSwipeFrom + Vec2(kSwipePixels * m_phaseFrames / kSwipeFrames, 0.0f));
+        } else {
+            Release();
+        }
+        return;
+    }
     if (level["group"].get<int>() != m_group) {
         m_group = level["group"].get<int>();
         m_attempts.clear();
@@ -153,6 +168,15 @@ void LevelBot::PlayFix(const Json& level, const Json& shards) {
         }
         if (!pick)
             return;
+        // A place on the far side of the pot: swipe the pot round first, as a player would.
+        if (!(*pick)["placeFacing"].get<bool>() && m_swipes < kMaxSwipes) {
+            ++m_swipes;
+            m_phase = Phase::Waiting;
+            m_phaseFrames = 0;
+            Down(kSwipeFrom);
+            return;
+        }
+        m_swipes = 0;
         m_shard = (*pick)["index"].get<int>();
         m_phase = Phase::Dragging;
         m_phaseFrames = 0;

@@ -53,6 +53,7 @@ class LevelBot {
     int m_group = -1;
     bool m_wasWon = false;
     int m_sinceSkip = 1 << 20;
+    int m_swipes = 0;
     bool m_wasLost = false;
     int m_wins = 0;
     int m_losses = 0;

@@ -1,10 +1,11 @@
 #include "game/level/LevelState.h"
 
 #include <glm/common.hpp>
+#include <glm/geometric.hpp>
+#include "engine/core/Bounds.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/StateDump.h"
 #include "engine/core/Transform.h"
-#include "engine/physics/Bounds.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/level/LevelEntity.h"
@@ -47,6 +48,18 @@ Json ScreenRectOf(engine::MeshRenderer* renderer) {
         hi = glm::max(hi, engine::Vec2(p));
     }
     return Json::array({lo.x, lo.y, hi.x, hi.y});
+}
+
+// Whether a point of the assembled pot lies on its side toward the camera (a player sees its gap).
+bool FacesCamera(const LevelManager& m, const engine::Vec3& point) {
+    engine::Camera* camera = engine::Camera::Main();
+    if (!camera)
+        return true;
+    engine::Vec3 out = point - m.m_object->GetTransform()->Position();
+    engine::Vec3 toCamera = camera->GetTransform()->Position() - m.m_object->GetTransform()->Position();
+    out.y = 0.0f;
+    toCamera.y = 0.0f;
+    return glm::dot(out, toCamera) >= 0.0f;
 }
 
 bool Active(const engine::Ref<engine::GameObject>& o) {
@@ -102,6 +115,7 @@ Json ShardsStateSection() {
         s["screen"] = ScreenOf(part->GetTransform()->Position());
         ObjectPart* place = m->m_object->GetPartByIndex(part->m_index);
         s["placeScreen"] = place ? ScreenOf(place->GetTransform()->Position()) : Json(nullptr);
+        s["placeFacing"] = place ? FacesCamera(*m, place->GetTransform()->Position()) : false;
         list.push_back(s);
     }
     return list;

@@ -55,8 +55,8 @@ TEST(RenderMode, DrawsOnlyTheFramesItIsAskedFor) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args);
-        GameRun r = Potwise("--headless --scene EngineShowcase --frames 12 --data-dir " + dir.Path().string() +
-                        " " + c.args);
+        GameRun r = Potwise("--headless --scene EngineShowcase --frames 12 --data-dir " +
+                            dir.Path().string() + " " + c.args);
         ASSERT_EQ(r.exitCode, 0) << r.output;
         EXPECT_EQ(DrawnFrames(r.output), c.drawn) << r.output;
     }
@@ -65,7 +65,7 @@ TEST(RenderMode, DrawsOnlyTheFramesItIsAskedFor) {
 TEST(RenderMode, NoneRefusesScreenshotsClearly) {
     testsupport::TempDir dir;
     GameRun r = Potwise("--headless --scene EngineShowcase --frames 5 --render none --screenshot-at 2:" +
-                    (dir.Path() / "x.png").string());
+                        (dir.Path() / "x.png").string());
     EXPECT_EQ(r.exitCode, 2);
     EXPECT_NE(r.output.find("--render none draws nothing"), std::string::npos) << r.output;
     GameRun bad = Potwise("--headless --render sometimes");

@@ -81,10 +81,10 @@ TEST_F(SlideAndLayoutTest, TheVariantManagerSharesItsCounterAndPopsWithoutBringi
     EXPECT_FALSE(a->GetGameObject()->ActiveSelf());
     EXPECT_EQ(b->m_menuStack.size(), 1u) << "hiding leaves the stack alone";
 
-    GameObject* second = GameObject::Create("B2");
+    engine::Ref<GameObject> second = GameObject::Create("B2");
     second->AddComponent<KR::UIHandlerB>();
     Frames(1);
-    EXPECT_TRUE(second->IsDestroyed());
+    EXPECT_FALSE(second) << "a second handler removes itself";
     GameObject::Destroy(root);
     Frames(1);
     EXPECT_EQ(KR::UIHandlerB::I(), nullptr);

@@ -10,6 +10,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Transform.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/render/RenderAssets.h"
 #include "engine/scene/GltfTemplate.h"
 #include "engine/scene/SceneFile.h"
@@ -19,6 +20,7 @@
 #include "game/level/LoadLevel.h"
 #include "game/level/LoadingGame.h"
 #include "game/pottery/PotteryObject.h"
+#include "game/pottery/PotteryObjectDrag.h"
 #include "tests/support/GameFixture.h"
 
 using namespace engine;
@@ -195,4 +197,24 @@ TEST_F(LoadLevelScene, APlaySceneWithoutALevelSendsTheFlowThroughTheLoader) {
     ASSERT_TRUE(LoadLevel::CurrLevel);
     EXPECT_EQ(LoadLevel::CurrLevel->GetGameObject()->Name(), "SLevel2") << "the special level asked for";
     EXPECT_TRUE(LevelManager::I->Enabled());
+}
+
+TEST_F(LoadLevelFlow, AuthoringTakesTheFirstTwoPotsAsAssembledAndLoose) {
+    auto root = GameObject::CreateDetached("Level9");
+    auto* entity = root->AddComponent<LevelEntity>();
+    GameObject* pot = root->CreateChild("Pot");
+    pot->AddComponent<Potwise::PotteryObject>();
+    entity->GetObj();
+    EXPECT_FALSE(entity->m_object) << "one pot is not a level";
+
+    GameObject* parts = root->CreateChild("Parts");
+    parts->AddComponent<Potwise::PotteryObject>();
+    parts->CreateChild("Shard")->AddComponent<BoxCollider>();
+    root->CreateChild("Spare")->AddComponent<Potwise::PotteryObject>();
+    entity->GetObj();
+    EXPECT_EQ(entity->m_object.Get(), pot->GetComponent<Potwise::PotteryObject>());
+    EXPECT_EQ(entity->m_objParts.Get(), parts->GetComponent<Potwise::PotteryObject>());
+    EXPECT_NE(parts->GetComponent<Potwise::PotteryObjectDrag>(), nullptr) << "the loose copy is marked";
+    EXPECT_EQ(pot->GetComponent<Potwise::PotteryObjectDrag>(), nullptr);
+    EXPECT_EQ(parts->GetChild(0)->GetComponent<BoxCollider>(), nullptr) << "its box colliders go";
 }
