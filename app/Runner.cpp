@@ -12,6 +12,7 @@
 #include "app/AppServices.h"
 #include "app/LevelLaunch.h"
 #include "app/Scenes.h"
+#include "app/Screenshots.h"
 #include "app/WindowBackend.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/backend/HeadlessBackend.h"
