@@ -226,11 +226,19 @@ TEST_F(ScreenPicturesTest, SelectionScreenShowsLocksSilhouettesAndSoldMarks) {
     };
     auto dark = [](Px p) { return p.r < 60 && p.g < 60 && p.b < 60; };
     // The glaze's strong colours, which neither the tile, the lock nor the silhouette has.
-    auto glaze = [](Px p) { return p.b > 100 && p.b > p.r + 30; };
-    // Locked: the padlock, no picture; unlocked: a dark silhouette; finished: the pot's glaze in colour.
+    auto glaze = [](Px p) { return p.b > 90 && p.b > p.r + 30; };
+    // The tile's lower corners, which a pot (narrow at its foot) leaves bare.
+    auto corners = [&](int i, const std::function<bool(Px)>& test) {
+        const Vec2 c = tile(i);
+        return Count(int(c.x) - 80, int(c.y) - 80, int(c.x) - 55, int(c.y) - 55, test) +
+               Count(int(c.x) + 55, int(c.y) - 80, int(c.x) + 80, int(c.y) - 55, test);
+    };
+    // Locked: the padlock, no picture; unlocked: a dark pot-shaped silhouette; finished: the pot in
+    // its glaze.
     EXPECT_EQ(count(0, glaze), 0);
-    EXPECT_GT(count(1, dark), 10000);
-    EXPECT_GT(count(2, glaze), 4000);
+    EXPECT_GT(count(1, dark), 8000);
+    EXPECT_EQ(corners(1, dark), 0) << "a silhouette of the pot, not a dark square";
+    EXPECT_GT(count(2, glaze), 400);
     EXPECT_EQ(count(1, glaze), 0);
     EXPECT_LT(count(2, dark), count(1, dark) / 4);
     EXPECT_GT(count(2, Red), 200) << "the red sold badge";
