@@ -157,3 +157,14 @@ TEST_F(Lifecycle, LookupsFollowHierarchyOrder) {
     EXPECT_EQ(GameObject::FindObjectsOfType<Recorder>(true).size(), 3u);
     EXPECT_EQ(GameObject::FindObjectsOfType<Recorder>().size(), 2u);
 }
+
+// A template's tree is owned by its creator: one of its components destroyed, and then the whole tree
+// freed before the frame ends, must not leave the end of the frame a freed component to finalize.
+TEST_F(Lifecycle, AComponentDestroyedInATemplateFreedBeforeTheFrameEndsIsForgotten) {
+    auto tree = GameObject::CreateDetached("Template");
+    Recorder* r = tree->CreateChild("Part")->AddComponent<Recorder>();
+    GameObject::Destroy(r);
+    tree.reset();
+    Frames(1);  // under the address sanitizer, the old queue read freed memory here
+    SUCCEED();
+}
