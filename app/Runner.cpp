@@ -12,6 +12,7 @@
 #include "app/AppServices.h"
 #include "app/LevelLaunch.h"
 #include "app/Scenes.h"
+#include "app/Screenshots.h"
 #include "app/WindowBackend.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/backend/HeadlessBackend.h"
@@ -241,7 +242,8 @@ int Run(const RunOptions& o) {
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 
     if (bot)
-        std::printf("  bot: %d levels won, %d lost\n", bot->Wins(), bot->Losses());
+        std::printf("  bot: %d levels won, %d lost, %d of them special\n", bot->Wins(), bot->Losses(),
+                    bot->SpecialWins());
     bot.reset();
 
     // 6. What happened.
