@@ -173,6 +173,14 @@ TEST_F(ScreenPicturesTest, HudShowsTheCaptionAndTheBarFillsItsShare) {
     // The lose panel's replay button is orange in the lower middle.
     EXPECT_GT(Count(240, 440, 480, 560, [](Px p) { return p.r > 200 && p.g > 90 && p.g < 170 && p.b < 90; }),
               5000);
+    hud->ShowHudUI();
+    hud->OnGameStart();  // the home panel goes at the first drag, long before a win
+    hud->ShowWinUI();
+    Frames(30);
+    Shot("hud_win");
+    auto orange = [](Px p) { return p.r > 190 && p.g > 80 && p.g < 150 && p.b < 80; };
+    EXPECT_GT(Count(160, 900, 560, 1020, orange), 3000) << "the orange caption";
+    EXPECT_GT(Count(200, 180, 520, 320, Green), 15000) << "the big next button";
 }
 
 TEST_F(ScreenPicturesTest, SellingScreenShowsTheBadgeThenTheStampAndTheCoins) {
