@@ -409,3 +409,33 @@ TEST_F(ScreenPicturesTest, HudPanelsRestOnTheirEdgesAndTheBarSlidesClearOfTheCap
     EXPECT_NEAR(rest.x + rest.w / 2, 360.0f, 1.0f) << "centred";
     EXPECT_NEAR(1280.0f - (rest.y + rest.h), 218.0f, 2.0f) << "under the caption, from the top edge";
 }
+
+// The selection screen opens over the HUD (from the selling screen): its counter, its panel and its
+// buttons keep clear of the HUD's buttons that still show under the dim, and of the banner.
+TEST_F(ScreenPicturesTest, SelectionScreenClearsTheHudAndTheBanner) {
+    Potwise::UIHud* hud = Place<Potwise::UIHud>("Screens/Hud");
+    UISelectSpecialLevel* select = Place<UISelectSpecialLevel>("Screens/SelectSpecialLevel");
+    ASSERT_TRUE(hud && select);
+    hud->ShowHudUI();
+    hud->SetUp(-1);
+    select->GetGameObject()->SetActive(true);
+    Frames(3);
+    Shot("select_over_hud");
+    std::vector<ScreenRect> hudButtons, own;
+    for (const ScreenRect& r : ButtonsOnScreen()) {
+        if (r.name == "VibrateButton" || r.name == "SelectLevelsButton")
+            hudButtons.push_back(r);
+        else if (r.name != "LevelNodeButton" && r.name != "PriceButton")
+            own.push_back(r);
+    }
+    ASSERT_EQ(hudButtons.size(), 2u);
+    own.push_back(RectOf(select->GetGameObject()->GetComponentInChildren<UICoinsText>()->GetGameObject()));
+    ExpectLaidOut(own);
+    const ScreenRect panel = RectOf(select->GetGameObject()->GetTransform()->Find("Panel")->GetGameObject());
+    EXPECT_GE(panel.y, kBannerTop) << "the panel runs under the banner";
+    for (const ScreenRect& h : hudButtons) {
+        for (const ScreenRect& r : own)
+            EXPECT_FALSE(r.Overlaps(h)) << r.name << " over the HUD's " << h.name;
+        EXPECT_FALSE(panel.Overlaps(h)) << "the panel over the HUD's " << h.name;
+    }
+}
