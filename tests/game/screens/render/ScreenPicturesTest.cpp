@@ -402,8 +402,14 @@ TEST_F(ScreenPicturesTest, HudPanelsRestOnTheirEdgesAndTheBarSlidesClearOfTheCap
         const ScreenRect r = RectOf(bar);
         ASSERT_FALSE(r.Overlaps(caption)) << "frame " << i << ": the bar at " << r.x << ", " << r.y;
     }
+    // The firing tip, placed under the HUD as the play scene places it, slides up from the bottom.
+    auto tipPrefab = engine::Resources::Load<engine::Prefab>("Screens/TipBanner");
+    ASSERT_TRUE(tipPrefab);
+    GameObject* tip = GameObject::Instantiate(tipPrefab->Root(), hud->GetTransform());
+    Frames(90);
     std::vector<ScreenRect> rects = ButtonsOnScreen();
     rects.push_back(RectOf(bar));
+    rects.push_back(RectOf(tip));
     ExpectLaidOut(rects);
     const ScreenRect rest = RectOf(bar);
     EXPECT_NEAR(rest.x + rest.w / 2, 360.0f, 1.0f) << "centred";
