@@ -173,6 +173,14 @@ TEST_F(ScreenPicturesTest, HudShowsTheCaptionAndTheBarFillsItsShare) {
     // The lose panel's replay button is orange in the lower middle.
     EXPECT_GT(Count(240, 440, 480, 560, [](Px p) { return p.r > 200 && p.g > 90 && p.g < 170 && p.b < 90; }),
               5000);
+    hud->ShowHudUI();
+    hud->OnGameStart();  // the home panel goes at the first drag, long before a win
+    hud->ShowWinUI();
+    Frames(30);
+    Shot("hud_win");
+    auto orange = [](Px p) { return p.r > 190 && p.g > 80 && p.g < 150 && p.b < 80; };
+    EXPECT_GT(Count(160, 900, 560, 1020, orange), 3000) << "the orange caption";
+    EXPECT_GT(Count(200, 180, 520, 320, Green), 15000) << "the big next button";
 }
 
 TEST_F(ScreenPicturesTest, SellingScreenShowsTheBadgeThenTheStampAndTheCoins) {
@@ -394,10 +402,46 @@ TEST_F(ScreenPicturesTest, HudPanelsRestOnTheirEdgesAndTheBarSlidesClearOfTheCap
         const ScreenRect r = RectOf(bar);
         ASSERT_FALSE(r.Overlaps(caption)) << "frame " << i << ": the bar at " << r.x << ", " << r.y;
     }
+    // The firing tip, placed under the HUD as the play scene places it, slides up from the bottom.
+    auto tipPrefab = engine::Resources::Load<engine::Prefab>("Screens/TipBanner");
+    ASSERT_TRUE(tipPrefab);
+    GameObject* tip = GameObject::Instantiate(tipPrefab->Root(), hud->GetTransform());
+    Frames(90);
     std::vector<ScreenRect> rects = ButtonsOnScreen();
     rects.push_back(RectOf(bar));
+    rects.push_back(RectOf(tip));
     ExpectLaidOut(rects);
     const ScreenRect rest = RectOf(bar);
     EXPECT_NEAR(rest.x + rest.w / 2, 360.0f, 1.0f) << "centred";
     EXPECT_NEAR(1280.0f - (rest.y + rest.h), 218.0f, 2.0f) << "under the caption, from the top edge";
+}
+
+// The selection screen opens over the HUD (from the selling screen): its counter, its panel and its
+// buttons keep clear of the HUD's buttons that still show under the dim, and of the banner.
+TEST_F(ScreenPicturesTest, SelectionScreenClearsTheHudAndTheBanner) {
+    Potwise::UIHud* hud = Place<Potwise::UIHud>("Screens/Hud");
+    UISelectSpecialLevel* select = Place<UISelectSpecialLevel>("Screens/SelectSpecialLevel");
+    ASSERT_TRUE(hud && select);
+    hud->ShowHudUI();
+    hud->SetUp(-1);
+    select->GetGameObject()->SetActive(true);
+    Frames(3);
+    Shot("select_over_hud");
+    std::vector<ScreenRect> hudButtons, own;
+    for (const ScreenRect& r : ButtonsOnScreen()) {
+        if (r.name == "VibrateButton" || r.name == "SelectLevelsButton")
+            hudButtons.push_back(r);
+        else if (r.name != "LevelNodeButton" && r.name != "PriceButton")
+            own.push_back(r);
+    }
+    ASSERT_EQ(hudButtons.size(), 2u);
+    own.push_back(RectOf(select->GetGameObject()->GetComponentInChildren<UICoinsText>()->GetGameObject()));
+    ExpectLaidOut(own);
+    const ScreenRect panel = RectOf(select->GetGameObject()->GetTransform()->Find("Panel")->GetGameObject());
+    EXPECT_GE(panel.y, kBannerTop) << "the panel runs under the banner";
+    for (const ScreenRect& h : hudButtons) {
+        for (const ScreenRect& r : own)
+            EXPECT_FALSE(r.Overlaps(h)) << r.name << " over the HUD's " << h.name;
+        EXPECT_FALSE(panel.Overlaps(h)) << "the panel over the HUD's " << h.name;
+    }
 }
