@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include <fmt/format.h>
 
@@ -14,11 +15,16 @@
 
 namespace engine {
 
+uint8_t Color32::Channel(float v) {
+    // The paint layer converts a texel per stamped pixel, so this stays clear of a libm call: the
+    // fraction of a non-negative float is exact, and rounding it up at one half is what lround does.
+    const float scaled = std::clamp(v, 0.0f, 1.0f) * 255.0f;
+    const int whole = static_cast<int>(scaled);
+    return static_cast<uint8_t>(whole + (scaled - static_cast<float>(whole) >= 0.5f ? 1 : 0));
+}
+
 Color32 Color32::FromColor(const Vec4& c) {
-    auto channel = [](float v) {
-        return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
-    };
-    return {channel(c.r), channel(c.g), channel(c.b), channel(c.a)};
+    return {Channel(c.r), Channel(c.g), Channel(c.b), Channel(c.a)};
 }
 
 Vec4 Color32::ToColor() const {
@@ -52,7 +58,8 @@ Texture2D::Texture2D(int width, int height, Color32 fill) {
     m_width = std::max(width, 0);
     m_height = std::max(height, 0);
     m_pixels.resize(static_cast<size_t>(m_width) * m_height * 4);
-    Fill(fill);
+    if (fill != Color32{})
+        Fill(fill);
 }
 
 Texture2D::~Texture2D() {
@@ -151,12 +158,12 @@ Vec4 Texture2D::GetPixelBilinear(float u, float v) const {
 }
 
 void Texture2D::Fill(Color32 c) {
-    for (size_t i = 0; i < m_pixels.size(); i += 4) {
-        m_pixels[i] = c.r;
-        m_pixels[i + 1] = c.g;
-        m_pixels[i + 2] = c.b;
-        m_pixels[i + 3] = c.a;
-    }
+    // Whole texels at a time, which the compiler turns into wide stores.
+    uint32_t texel = 0;
+    std::memcpy(&texel, &c, sizeof texel);
+    uint8_t* out = m_pixels.data();
+    for (size_t i = 0; i < m_pixels.size(); i += 4)
+        std::memcpy(out + i, &texel, sizeof texel);
 }
 
 void Texture2D::Resize(int width, int height) {

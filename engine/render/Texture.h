@@ -15,6 +15,8 @@ struct Color32 {
     uint8_t r = 0, g = 0, b = 0, a = 0;
     bool operator==(const Color32& o) const = default;
     static Color32 FromColor(const Vec4& c);
+    // One channel 0..1 as FromColor makes it: clamped, scaled to 0..255, rounded half away from zero.
+    static uint8_t Channel(float v);
     Vec4 ToColor() const;
 };
 

@@ -50,10 +50,15 @@ void KRPaintTexOnTop::PaintOn(const engine::Vec2& textureCoord, const SprayContr
     std::vector<uint8_t> changedRows(textureHeight, 0);
     bool changed = false;
     std::vector<uint8_t>& pixels = m_texture->Pixels();
+    // The wrapped rows of the stamp, worked out once rather than at every texel.
+    std::vector<int> rows(static_cast<size_t>(h));
+    for (int j = 0; j < h; ++j)
+        rows[static_cast<size_t>(j)] = Wrap(y0 + j, textureHeight);
     for (int i = 0; i < w; ++i) {
         const int px = Wrap(x0 + i, textureWidth);
+        const size_t column = static_cast<size_t>(i) * static_cast<size_t>(w);
         for (int j = 0; j < h; ++j) {
-            const int py = Wrap(y0 + j, textureHeight);
+            const int py = rows[static_cast<size_t>(j)];
             const size_t index = Index(px, py);
             if (m_alphas[index])
                 continue;
@@ -64,7 +69,7 @@ void KRPaintTexOnTop::PaintOn(const engine::Vec2& textureCoord, const SprayContr
                 continue;
             }
             // A table shorter than the splash counts as clear where it ends.
-            const size_t k = static_cast<size_t>(i) * static_cast<size_t>(w) + static_cast<size_t>(j);
+            const size_t k = column + static_cast<size_t>(j);
             float a = std::max(c.a, k < alphas.size() ? alphas[k] : 0.0f);
             if (a >= ALPHA_THRESHOLD) {
                 m_alphas[index] = 1;
@@ -74,7 +79,7 @@ void KRPaintTexOnTop::PaintOn(const engine::Vec2& textureCoord, const SprayContr
             if (a == c.a)
                 continue;
             c.a = a;
-            pixels[index * 4 + 3] = engine::Color32::FromColor(c).a;
+            pixels[index * 4 + 3] = engine::Color32::Channel(a);
             changedRows[static_cast<size_t>(py)] = 1;
             changed = true;
         }

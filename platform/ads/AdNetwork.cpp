@@ -159,9 +159,13 @@ bool AdNetwork::NextRequestFills() {
     return true;
 }
 
-void AdNetwork::DeliverDue(std::unique_lock<std::mutex>& lock) {
+bool AdNetwork::EventDue() const {
     // A frame clock summed from 1/60 s steps lands a hair short of round times: allow for that.
-    while (!m_events.empty() && m_events.top().due <= m_target + 1e-9) {
+    return !m_events.empty() && m_events.top().due <= m_target + 1e-9;
+}
+
+void AdNetwork::DeliverDue(std::unique_lock<std::mutex>& lock) {
+    while (EventDue()) {
         Event event = std::move(const_cast<Timed&>(m_events.top()).event);
         m_events.pop();
         m_deliveryThread = std::this_thread::get_id();
@@ -190,12 +194,16 @@ void AdNetwork::Pump(double now) {
         std::unique_lock<std::mutex> lock(m_mutex);
         m_now = now;
         m_target = now;
-        if (m_threaded && m_worker.joinable()) {
-            m_working = true;
-            m_wake.notify_all();
-            m_idle.wait(lock, [this] { return !m_working; });
-        } else {
-            DeliverDue(lock);
+        // The worker is woken only when an event is due: most frames have none, and a wake-up and
+        // hand-back per frame would cost more than the frame's game logic.
+        if (EventDue()) {
+            if (m_threaded && m_worker.joinable()) {
+                m_working = true;
+                m_wake.notify_all();
+                m_idle.wait(lock, [this] { return !m_working; });
+            } else {
+                DeliverDue(lock);
+            }
         }
         actions.swap(m_mainLoop);
     }

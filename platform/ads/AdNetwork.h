@@ -76,6 +76,8 @@ class AdNetwork {
     };
     void StopWorker();
     void WorkerLoop();
+    // Whether the earliest event is due by the target (under the lock).
+    bool EventDue() const;
     // Delivers due events on the calling thread; the lock is held only to take them off the queue.
     void DeliverDue(std::unique_lock<std::mutex>& lock);
 
