@@ -276,3 +276,44 @@ TEST(LevelEndToEnd, ATapOnAHudButtonDoesNotStartTheLevel) {
         EXPECT_EQ(selection, c.selectionOpen);
     }
 }
+
+// While the pot is repaired the loose shards lie whole on the screen, clear of the HUD: the progress bar
+// at the top, the buttons and the ad banner along the bottom. Templates with the widest and the tallest
+// loose layouts, in the play view a moment after the first shard was picked.
+TEST(LevelEndToEnd, TheLooseShardsLieOnTheScreenClearOfTheHud) {
+    // A loose shard's widest side stays under a unit: about 70 pixels either side of its position.
+    constexpr float kHalfShard = 70.0f;
+    constexpr float kBannerTop = 110.0f;
+    constexpr float kProgressBarBottom = 1000.0f;  // the bar under the level number
+    const char* const runs[] = {"--store LAST_LEVEL=1",  "--store LAST_LEVEL=8",  "--store LAST_LEVEL=25",
+                                "--store LAST_LEVEL=29", "--store LAST_LEVEL=38", "--special 5"};
+    for (const char* args : runs) {
+        SCOPED_TRACE(args);
+        testsupport::TempDir dir;
+        GameRun r = Play(dir, std::string("--autoplay --frames 236 ") + args);
+        ASSERT_EQ(r.exitCode, 0) << r.output;
+        ASSERT_TRUE(r.state["level"]["started"].get<bool>()) << "the play view is on";
+        int checked = 0;
+        for (const auto& s : r.state["shards"]) {
+            if (!s["shown"].get<bool>() || s["picked"].get<bool>() || s["dragged"].get<bool>())
+                continue;
+            ++checked;
+            const float x = s["screen"][0].get<float>(), y = s["screen"][1].get<float>();
+            SCOPED_TRACE("shard " + std::to_string(s["index"].get<int>()) + " at " + std::to_string(x) +
+                         ", " + std::to_string(y));
+            EXPECT_GE(x - kHalfShard, 0.0f);
+            EXPECT_LE(x + kHalfShard, 720.0f);
+            EXPECT_GE(y - kHalfShard, kBannerTop);
+            EXPECT_LE(y + kHalfShard, kProgressBarBottom);
+            for (const auto& b : r.state["ui"]["buttons"]) {
+                const auto& rect = b["rect"];  // [x, y, w, h]
+                const bool overlaps = x + kHalfShard > rect[0].get<float>() &&
+                                      x - kHalfShard < rect[0].get<float>() + rect[2].get<float>() &&
+                                      y + kHalfShard > rect[1].get<float>() &&
+                                      y - kHalfShard < rect[1].get<float>() + rect[3].get<float>();
+                EXPECT_FALSE(overlaps) << b["name"];
+            }
+        }
+        EXPECT_GE(checked, 2) << "the loose shards of the first group are listed";
+    }
+}
