@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "engine/core/MathTypes.h"
@@ -8,6 +9,16 @@
 namespace engine {
 
 class Mesh;
+
+// Collision data built from a mesh's geometry and kept with it. A copy of the geometry starts
+// without it, so a copy that is then changed never finds data made from the original.
+class BuiltShapeSlot {
+  public:
+    BuiltShapeSlot() = default;
+    BuiltShapeSlot(const BuiltShapeSlot&) {}
+    BuiltShapeSlot& operator=(const BuiltShapeSlot&) { return *this; }
+    std::shared_ptr<void> value;
+};
 
 // The geometry a mesh collider is built from: vertex positions, a triangle list (three indices per
 // triangle) and, optionally, one texture coordinate per vertex.
@@ -24,6 +35,11 @@ struct CollisionMesh {
     bool HasUVs() const { return !uvs.empty() && uvs.size() == positions.size(); }
     // Whole triangles whose indices all name a vertex; anything else cannot become a collider.
     bool IsValid() const;
+
+    // The exact triangle tree made from this geometry, built by the first collider that needs it and
+    // shared by every other (the clones of a template share its geometry). Geometry handed to a
+    // collider is const from then on, so the tree stays true to it.
+    mutable BuiltShapeSlot triangleTree;
 };
 
 }  // namespace engine

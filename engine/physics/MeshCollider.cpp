@@ -27,7 +27,7 @@ ColliderShape BuildHull(const CollisionMesh& mesh) {
     return ColliderShape{hull, nullptr};
 }
 
-ColliderShape BuildTriangles(const CollisionMesh& mesh) {
+std::shared_ptr<TriangleData> BuildTriangleTree(const CollisionMesh& mesh) {
     auto data = std::make_shared<TriangleData>();
     data->vertices.reserve(mesh.positions.size() * 3);
     for (const Vec3& p : mesh.positions)
@@ -45,6 +45,18 @@ ColliderShape BuildTriangles(const CollisionMesh& mesh) {
     data->array = std::make_unique<btTriangleIndexVertexArray>();
     data->array->addIndexedMesh(part, PHY_INTEGER);
     data->bvh = std::make_unique<btBvhTriangleMeshShape>(data->array.get(), true);
+    return data;
+}
+
+// The tree is built once per geometry; each collider wraps it in a scaled shape of its own, so the
+// scale, pose and body of one clone never reach another.
+ColliderShape BuildTriangles(const CollisionMesh& mesh) {
+    auto data = std::static_pointer_cast<TriangleData>(mesh.triangleTree.value);
+    if (!data || data->vertices.size() != mesh.positions.size() * 3 ||
+        data->indices.size() != mesh.indices.size()) {
+        data = BuildTriangleTree(mesh);
+        mesh.triangleTree.value = data;
+    }
     auto scaled = std::make_shared<btScaledBvhTriangleMeshShape>(data->bvh.get(), btVector3(1, 1, 1));
     return ColliderShape{scaled, data};
 }

@@ -218,3 +218,36 @@ TEST_F(Queries, ClonedCollidersAreIndependent) {
     EXPECT_FALSE(Physics::Raycast(Vec3(0, 0, 0), Vec3(0, 0, 1)).Hit());
     EXPECT_EQ(Physics::Raycast(Vec3(5, 0, 0), Vec3(0, 0, 1)).collider, copied);
 }
+
+TEST_F(Queries, ClonesOfAnExactMeshShareOneTreeAndStayIndependent) {
+    const int segments = 16;
+    MeshCollider* pot = MakeMesh("pot", CylinderSide(segments), false, Vec3(0, 0, 0));
+    GameObject* copy = GameObject::Instantiate(pot->GetGameObject());
+    auto* copied = copy->GetComponent<MeshCollider>();
+    copy->GetTransform()->SetPosition(Vec3(10, 0, 0));
+    copy->GetTransform()->SetLocalScale(Vec3(2.0f));
+    EXPECT_EQ(pot->BuildShape().data, copied->BuildShape().data);
+    EXPECT_NE(pot->BuildShape().shape, copied->BuildShape().shape);
+
+    // Each clone's own scale and place: the scaled copy's wall is one unit further out.
+    RaycastHit near = Physics::Raycast(Vec3(0, 0, -5), Vec3(0, 0, 1));
+    RaycastHit far = Physics::Raycast(Vec3(10, 0, -5), Vec3(0, 0, 1));
+    ASSERT_EQ(near.collider, pot);
+    ASSERT_EQ(far.collider, copied);
+    EXPECT_NEAR(far.distance, near.distance - 1.0f, 1e-3f);
+    EXPECT_NEAR(far.textureCoord.x, near.textureCoord.x, 1e-4f);
+
+    // The original gone, the clone still stands on the shared tree.
+    GameObject::Destroy(pot->GetGameObject());
+    Frames(1);
+    EXPECT_FALSE(Physics::Raycast(Vec3(0, 0, -5), Vec3(0, 0, 1)).Hit());
+    EXPECT_EQ(Physics::Raycast(Vec3(10, 0, -5), Vec3(0, 0, 1)).collider, copied);
+
+    // Changed geometry is a copy of its own and gets a tree of its own.
+    auto taller = std::make_shared<CollisionMesh>(*copied->Mesh());
+    for (Vec3& p : taller->positions)
+        p.y *= 3.0f;
+    MeshCollider* tall = MakeMesh("tall", taller, false, Vec3(-10, 0, 0));
+    EXPECT_NE(tall->BuildShape().data, copied->BuildShape().data);
+    EXPECT_EQ(Physics::Raycast(Vec3(-10, 2.5f, -5), Vec3(0, 0, 1)).collider, tall);
+}
