@@ -91,8 +91,10 @@ std::optional<int> ParseRunOptions(int argc, char** argv, RunOptions& o) {
         ->check(CLI::Range(0, 1000000));
     cli.add_option("--render", o.render, "Which frames are drawn: none, shots (headless default) or every")
         ->check(CLI::IsMember({"none", "shots", "every"}));
-    cli.add_option("--bot", o.bot, "What --autoplay plays: win (every level to its end), overfire or skip")
-        ->check(CLI::IsMember({"win", "overfire", "skip"}));
+    cli.add_option(
+           "--bot", o.bot,
+           "What --autoplay plays: win (every level to its end), overfire, skip, best-offer or buy-special")
+        ->check(CLI::IsMember({"win", "overfire", "skip", "best-offer", "buy-special"}));
     cli.add_option("--stage", o.stage,
                    "Open the level at this stage, the earlier ones done: FIX, FIRE or SPRAY")
         ->check(CLI::IsMember({"FIX", "FIRE", "SPRAY"}));

@@ -12,11 +12,13 @@
 #include "app/AppServices.h"
 #include "app/LevelLaunch.h"
 #include "app/Scenes.h"
+#include "app/Screenshots.h"
 #include "app/WindowBackend.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/backend/HeadlessBackend.h"
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Input.h"
 #include "engine/core/InputScript.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -139,7 +141,6 @@ int Run(const RunOptions& o) {
 
     // 2. Window or headless; headless pixels when frames are read back, or every frame is drawn.
     bool headless = o.headless || !HasDisplay();
-    engine::GraphicsDevice::RegisterWithHeadlessBackend();
     engine::BackendConfig config;
     const std::string render = RenderMode(o, headless);
     config.wantPixels = render == "every" || (render == "shots" && !o.screenshots.empty());
@@ -153,8 +154,21 @@ int Run(const RunOptions& o) {
         std::fprintf(stderr, "The headless backend could not start.\n");
         return 1;
     }
-    if (backend->HasGraphics())
+    // The backend made its context; the graphics device and the render pipeline are set up on it once.
+    if (backend->HasGraphics()) {
+        if (!engine::GraphicsDevice::InitForContext(engine::Screen::Width(), engine::Screen::Height(),
+                                                    backend->HasWindow())) {
+            std::fprintf(stderr, "The graphics device could not be set up on the %s backend.\n",
+                         backend->Name().c_str());
+            engine::GraphicsDevice::Shutdown();
+            backend->Shutdown();
+            return 1;
+        }
+        engine::Log::System(engine::LogLevel::Info,
+                            std::string("GL: ") + engine::GraphicsDevice::RendererName());
+        backend->SetResizeHandler([](int w, int h) { engine::GraphicsDevice::Resize(w, h); });
         engine::RenderPipeline::Install();
+    }
     engine::Backend* raw = backend.get();
     engine::Application::SetUrlOpener([raw](const std::string& url) { raw->OpenURL(url); });
 
@@ -228,7 +242,8 @@ int Run(const RunOptions& o) {
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 
     if (bot)
-        std::printf("  bot: %d levels won, %d lost\n", bot->Wins(), bot->Losses());
+        std::printf("  bot: %d levels won, %d lost, %d of them special\n", bot->Wins(), bot->Losses(),
+                    bot->SpecialWins());
     bot.reset();
 
     // 6. What happened.
@@ -244,6 +259,7 @@ int Run(const RunOptions& o) {
     engine::Engine::Reset(o.seed);
     engine::KeyValueStore::Close();
     engine::AudioDevice::Close();  // the boot's jingle opened it
+    engine::GraphicsDevice::Shutdown();
     backend->Shutdown();
     if (scriptFailed)
         return 2;

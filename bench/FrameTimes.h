@@ -3,7 +3,17 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
+#include <functional>
+#include <string>
 #include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Input.h"
+#include "engine/core/Log.h"
+#include "engine/core/Settings.h"
+#include "engine/render/GraphicsDevice.h"
+#include "engine/render/RenderPipeline.h"
 
 // Median and 99th percentile of per-frame times in milliseconds, as benchmark counters.
 inline void ReportFrameTimes(benchmark::State& state, std::vector<double> ms) {
@@ -12,4 +22,43 @@ inline void ReportFrameTimes(benchmark::State& state, std::vector<double> ms) {
     std::sort(ms.begin(), ms.end());
     state.counters["median_ms"] = ms[ms.size() / 2];
     state.counters["p99_ms"] = ms[std::min(ms.size() - 1, ms.size() * 99 / 100)];
+}
+
+// A fresh world drawing into a 720 x 1280 offscreen frame; samples 0 keeps the device's default.
+// False (the benchmark skipped with the reason) when no GL context can be made.
+inline bool OpenHeadlessFrame(benchmark::State& state, int samples) {
+    engine::Log::SetEchoToStderr(false);
+    if (samples > 0)
+        engine::Settings::Override("renderSamples", std::to_string(samples));
+    engine::Screen::SetSize(720, 1280);
+    if (!engine::GraphicsDevice::InitHeadless(720, 1280)) {
+        state.SkipWithError("no offscreen GL context");
+        return false;
+    }
+    engine::Engine::Reset(1);
+    engine::RenderPipeline::Install();
+    return true;
+}
+
+// Times every iteration's frame to the end of its drawing (beforeFrame runs untimed first) and
+// reports the frame times.
+inline void TimeFrames(benchmark::State& state, const std::function<void()>& beforeFrame = {}) {
+    engine::GraphicsDevice::Finish();
+    std::vector<double> ms;
+    for (auto _ : state) {
+        if (beforeFrame)
+            beforeFrame();
+        auto start = std::chrono::steady_clock::now();
+        engine::Engine::Step(1.0 / 60.0);
+        engine::GraphicsDevice::Finish();
+        ms.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    }
+    ReportFrameTimes(state, ms);
+}
+
+inline void CloseHeadlessFrame() {
+    engine::Engine::Reset(1);
+    engine::GraphicsDevice::Shutdown();
+    engine::Settings::ClearOverrides();
 }

@@ -22,35 +22,16 @@
 namespace {
 
 void LevelFrame(benchmark::State& state) {
-    engine::Log::SetEchoToStderr(false);
-    if (state.range(0) > 0)
-        engine::Settings::Override("renderSamples", std::to_string(state.range(0)));
     engine::Settings::Override("launch.level", "12");
-    engine::Screen::SetSize(720, 1280);
-    if (!engine::GraphicsDevice::InitHeadless(720, 1280)) {
-        state.SkipWithError("no offscreen GL context");
+    if (!OpenHeadlessFrame(state, int(state.range(0))))
         return;
-    }
-    engine::Engine::Reset(1);
-    engine::RenderPipeline::Install();
     app::RegisterShowcases();
     engine::SceneManager::LoadSceneNow("LevelViewer");
     for (int i = 0; i < 30; ++i)
         engine::Engine::Step(1.0 / 60.0);
-    engine::GraphicsDevice::Finish();
-    std::vector<double> ms;
-    for (auto _ : state) {
-        auto start = std::chrono::steady_clock::now();
-        engine::Engine::Step(1.0 / 60.0);
-        engine::GraphicsDevice::Finish();
-        ms.push_back(
-            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
-    }
-    ReportFrameTimes(state, ms);
+    TimeFrames(state);
     state.counters["draw_calls"] = engine::SceneRenderer::LastDrawCalls();
-    engine::Engine::Reset(1);
-    engine::GraphicsDevice::Shutdown();
-    engine::Settings::ClearOverrides();
+    CloseHeadlessFrame();
 }
 
 }  // namespace

@@ -26,15 +26,8 @@
 namespace {
 
 void SellingFrame(benchmark::State& state) {
-    engine::Log::SetEchoToStderr(false);
-    engine::Settings::Override("renderSamples", std::to_string(state.range(0)));
-    engine::Screen::SetSize(720, 1280);
-    if (!engine::GraphicsDevice::InitHeadless(720, 1280)) {
-        state.SkipWithError("no offscreen GL context");
+    if (!OpenHeadlessFrame(state, int(state.range(0))))
         return;
-    }
-    engine::Engine::Reset(1);
-    engine::RenderPipeline::Install();
     Potwise::RegisterGameKinds();
     engine::SceneFile::RegisterWithResources();
     auto* camera = engine::GameObject::Create("Main Camera")->AddComponent<engine::Camera>();
@@ -53,21 +46,11 @@ void SellingFrame(benchmark::State& state) {
     sell();
     for (int i = 0; i < 10; ++i)
         engine::Engine::Step(1.0 / 60.0);
-    engine::GraphicsDevice::Finish();
-    std::vector<double> ms;
-    for (auto _ : state) {
+    TimeFrames(state, [&] {
         if (offer->m_collectedCoins.empty())
             sell();
-        auto start = std::chrono::steady_clock::now();
-        engine::Engine::Step(1.0 / 60.0);
-        engine::GraphicsDevice::Finish();
-        ms.push_back(
-            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
-    }
-    ReportFrameTimes(state, ms);
-    engine::Engine::Reset(1);
-    engine::GraphicsDevice::Shutdown();
-    engine::Settings::ClearOverrides();
+    });
+    CloseHeadlessFrame();
 }
 
 }  // namespace

@@ -32,14 +32,8 @@ const char* const kStages[] = {"FIX", "FIRE", "SPRAY"};
 void StageFrame(benchmark::State& state) {
     engine::Log::SetEchoToStderr(false);
     engine::Log::SetEnabled(false);
-    engine::Settings::Override("renderSamples", std::to_string(state.range(1)));
-    engine::Screen::SetSize(720, 1280);
-    if (!engine::GraphicsDevice::InitHeadless(720, 1280)) {
-        state.SkipWithError("no offscreen GL context");
+    if (!OpenHeadlessFrame(state, int(state.range(1))))
         return;
-    }
-    engine::Engine::Reset(1);
-    engine::RenderPipeline::Install();
     Potwise::RegisterGameKinds();
     engine::RenderAssets::RegisterLoaders();
     engine::SceneFile::RegisterWithResources();

@@ -28,15 +28,8 @@
 namespace {
 
 void UIShowcaseAllPagesFrame(benchmark::State& state) {
-    engine::Log::SetEchoToStderr(false);
-    engine::Settings::Override("renderSamples", std::to_string(state.range(0)));
-    engine::Screen::SetSize(720, 1280);
-    if (!engine::GraphicsDevice::InitHeadless(720, 1280)) {
-        state.SkipWithError("no offscreen GL context");
+    if (!OpenHeadlessFrame(state, int(state.range(0))))
         return;
-    }
-    engine::Engine::Reset(1);
-    engine::RenderPipeline::Install();
     Potwise::RegisterGameKinds();
     engine::RenderAssets::RegisterLoaders();
     engine::SceneFile::RegisterWithResources();
@@ -59,19 +52,8 @@ void UIShowcaseAllPagesFrame(benchmark::State& state) {
         state.SkipWithError("not every page opened");
         return;
     }
-    engine::GraphicsDevice::Finish();
-    std::vector<double> ms;
-    for (auto _ : state) {
-        auto start = std::chrono::steady_clock::now();
-        engine::Engine::Step(1.0 / 60.0);
-        engine::GraphicsDevice::Finish();
-        ms.push_back(
-            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
-    }
-    ReportFrameTimes(state, ms);
-    engine::Engine::Reset(1);
-    engine::GraphicsDevice::Shutdown();
-    engine::Settings::ClearOverrides();
+    TimeFrames(state);
+    CloseHeadlessFrame();
 }
 
 }  // namespace

@@ -22,6 +22,7 @@ else
   ctest --preset "$preset" -j "$(nproc)"
   # Every committed scene and prefab file loads strictly.
   build/bin/potwise-scenecheck assets
-  # The code is formatted as .clang-format says.
+  # The code is formatted as .clang-format says, and the engine's folders include each other in no cycle.
   bash scripts/check-format.sh
+  python3 scripts/check-includes.py
 fi

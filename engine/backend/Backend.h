@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -38,6 +39,15 @@ class Backend {
     // Hands an address to the system (the application records it too).
     virtual void OpenURL(const std::string& url) = 0;
     virtual std::string Name() const = 0;
+
+    // Called with the new drawable size in pixels when the window changes size (the runner hands it
+    // to the graphics device, which the backend knows nothing of).
+    void SetResizeHandler(std::function<void(int width, int height)> handler) {
+        m_onResize = std::move(handler);
+    }
+
+  protected:
+    std::function<void(int, int)> m_onResize;
 };
 
 // The default data directory of this installation: $XDG_DATA_HOME/Korvell/Potwise3D/ (or

@@ -2,28 +2,14 @@
 
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
+#include "engine/gl/EglContext.h"
 
 namespace engine {
-namespace {
-
-HeadlessBackend::GraphicsFactory g_factory = nullptr;
-HeadlessBackend::GraphicsShutdown g_shutdown = nullptr;
-
-}  // namespace
-
-void HeadlessBackend::SetGraphicsFactory(GraphicsFactory factory, GraphicsShutdown shutdown) {
-    g_factory = factory;
-    g_shutdown = shutdown;
-}
 
 bool HeadlessBackend::Init(const BackendConfig& config) {
     Screen::SetSize(config.width, config.height);
     if (config.wantPixels) {
-        if (!g_factory) {
-            Log::System(LogLevel::Error, "Headless run asked for pixels, but no graphics layer is linked in");
-            return false;
-        }
-        m_graphics = g_factory(config.width, config.height);
+        m_graphics = EglContext::Create();
         if (!m_graphics) {
             Log::System(LogLevel::Error, "Headless run could not make an offscreen GL context");
             return false;
@@ -33,8 +19,8 @@ bool HeadlessBackend::Init(const BackendConfig& config) {
 }
 
 void HeadlessBackend::Shutdown() {
-    if (m_graphics && g_shutdown)
-        g_shutdown();
+    if (m_graphics)
+        EglContext::Destroy();
     m_graphics = false;
 }
 

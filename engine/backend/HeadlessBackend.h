@@ -5,7 +5,8 @@
 namespace engine {
 
 // No window: input comes from scripts (engine::InputScript) and addresses are only recorded. When
-// pixels are wanted, the graphics layer makes an offscreen GL context (see engine/render).
+// pixels are wanted, Init makes an offscreen GL context (EGL surfaceless on Mesa) and makes it current;
+// the runner then sets the graphics device up on it.
 class HeadlessBackend : public Backend {
   public:
     bool Init(const BackendConfig& config) override;
@@ -17,12 +18,6 @@ class HeadlessBackend : public Backend {
     std::filesystem::path DefaultDataDirectory() const override { return DefaultUserDataDirectory(); }
     void OpenURL(const std::string&) override {}
     std::string Name() const override { return "headless"; }
-
-    // The graphics layer registers how it makes an offscreen context of a size, so this backend does
-    // not depend on it.
-    using GraphicsFactory = bool (*)(int width, int height);
-    using GraphicsShutdown = void (*)();
-    static void SetGraphicsFactory(GraphicsFactory factory, GraphicsShutdown shutdown);
 
   private:
     bool m_graphics = false;

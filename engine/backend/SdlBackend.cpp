@@ -7,8 +7,6 @@
 #include "engine/core/Application.h"
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
-#include "engine/render/GraphicsDevice.h"
-#include "engine/render/RenderPipeline.h"
 
 namespace engine {
 namespace {
@@ -86,20 +84,14 @@ bool SdlBackend::Init(const BackendConfig& config) {
     SDL_GL_SetSwapInterval(0);  // the runner paces frames to the target frame rate
 
     SDL_GL_GetDrawableSize(m_window, &m_pixelWidth, &m_pixelHeight);
-    if (!GraphicsDevice::InitForWindow(m_pixelWidth, m_pixelHeight)) {
-        Shutdown();
-        return false;
-    }
-    RenderPipeline::Install();
     Screen::SetSize(m_pixelWidth, m_pixelHeight);
-    Log::System(LogLevel::Info, fmt::format("Window {} x {} on {} ({})", m_pixelWidth, m_pixelHeight,
-                                            SDL_GetCurrentVideoDriver(), GraphicsDevice::RendererName()));
+    Log::System(LogLevel::Info, fmt::format("Window {} x {} on {}", m_pixelWidth, m_pixelHeight,
+                                            SDL_GetCurrentVideoDriver()));
     return true;
 }
 
 void SdlBackend::Shutdown() {
     if (m_context) {
-        GraphicsDevice::Shutdown();
         SDL_GL_DeleteContext(m_context);
         m_context = nullptr;
     }
@@ -206,7 +198,8 @@ void SdlBackend::SyncSize() {
         return;
     m_pixelWidth = w;
     m_pixelHeight = h;
-    GraphicsDevice::Resize(w, h);
+    if (m_onResize)
+        m_onResize(w, h);
     Screen::SetSize(w, h);
 }
 

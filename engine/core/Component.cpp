@@ -7,7 +7,10 @@
 
 namespace engine {
 
-Component::~Component() = default;
+Component::~Component() {
+    if (IsDestroyed())
+        World::ForgetQueued(this);
+}
 
 Component& Component::operator=(const Component& other) {
     m_enabled = other.m_enabled;

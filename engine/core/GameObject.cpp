@@ -15,6 +15,8 @@ GameObject::GameObject(const std::string& name) : m_name(name) {
 }
 
 GameObject::~GameObject() {
+    if (m_destroyQueued)
+        World::ForgetQueued(this);
     // Children first, then components in reverse order of attachment.
     m_children.clear();
     while (!m_components.empty())

@@ -92,14 +92,85 @@ std::string StripByteOrderMark(const std::string& text) {
     return text;
 }
 
+std::string CoordinateLimit() {
+    return fmt::format("a position lies beyond {:g} pixels", InputScript::kMaxCoordinate);
+}
+
 }  // namespace
 
+std::string InputScript::ParsePointer(const std::string& verb, std::istringstream& in, Line& line) {
+    std::vector<double> n;
+    if (!ParseNumbers(in, 2, n))
+        return "expected <x> <y>";
+    if (!IsCoordinate(n[0]) || !IsCoordinate(n[1]))
+        return CoordinateLimit();
+    auto type = verb == "down" ? InputEvent::Type::PointerDown
+                : verb == "up" ? InputEvent::Type::PointerUp
+                               : InputEvent::Type::PointerMove;
+    line.verb = Verb::Pointer;
+    line.event = Pointer(type, n[0], n[1]);
+    return {};
+}
+
+std::string InputScript::ParseKeyEvent(const std::string& verb, std::istringstream& in, Line& line) {
+    std::string name;
+    std::string rest;
+    line.verb = Verb::Key;
+    if (!(in >> name) || !ParseKey(name, line.event.key) || (in >> rest))
+        return "unknown key";
+    line.press = verb != "keyup";
+    line.release = verb != "keydown";
+    return {};
+}
+
+std::string InputScript::ParseDrag(std::istringstream& in, Line& line) {
+    std::vector<double> n;
+    if (!ParseNumbers(in, 5, n))
+        return "expected <x0> <y0> <x1> <y1> <frames>";
+    for (int i = 0; i < 4; ++i) {
+        if (!IsCoordinate(n[static_cast<size_t>(i)]))
+            return CoordinateLimit();
+    }
+    if (n[4] != std::floor(n[4]) || n[4] < 1 || n[4] > kMaxDragFrames)
+        return fmt::format("drag needs 1 or more frames, a whole number up to {}", kMaxDragFrames);
+    const int steps = static_cast<int>(n[4]);
+    if (line.frame > kMaxFrame - steps)
+        return fmt::format("the drag ends after frame {}", kMaxFrame);
+    line.verb = Verb::Drag;
+    line.from[0] = n[0];
+    line.from[1] = n[1];
+    line.to[0] = n[2];
+    line.to[1] = n[3];
+    line.lastFrame = line.frame + steps;
+    return {};
+}
+
+std::string InputScript::ParseTap(std::istringstream& in, Line& line) {
+    std::string rest;
+    if (!(in >> line.name) || (in >> rest))
+        return "expected the name of a UI object";
+    line.verb = Verb::Tap;
+    return {};
+}
+
+std::string InputScript::ParseEvent(const std::string& verb, std::istringstream& in, Line& line) {
+    if (verb == "down" || verb == "move" || verb == "up")
+        return ParsePointer(verb, in, line);
+    if (verb == "key" || verb == "keydown" || verb == "keyup")
+        return ParseKeyEvent(verb, in, line);
+    if (verb == "drag")
+        return ParseDrag(in, line);
+    if (verb == "tap")
+        return ParseTap(in, line);
+    return "unknown event '" + verb + "'";
+}
+
+// Each line: its time, then its event; every line is checked before the run starts.
 bool InputScript::Parse(const std::string& text, double frameSeconds, std::string& error) {
     std::vector<Line> lines;
     std::istringstream input(StripByteOrderMark(text));
     std::string raw;
     int number = 0;
-    const std::string coordinateLimit = fmt::format("{:g}", kMaxCoordinate);
     while (std::getline(input, raw)) {
         ++number;
         if (auto hash = raw.find('#'); hash != std::string::npos)
@@ -123,52 +194,8 @@ bool InputScript::Parse(const std::string& text, double frameSeconds, std::strin
         line.lastFrame = line.frame;
         if (!(in >> verb))
             return fail("missing event");
-        std::vector<double> n;
-        if (verb == "down" || verb == "move" || verb == "up") {
-            if (!ParseNumbers(in, 2, n))
-                return fail("expected <x> <y>");
-            if (!IsCoordinate(n[0]) || !IsCoordinate(n[1]))
-                return fail("a position lies beyond " + coordinateLimit + " pixels");
-            auto type = verb == "down" ? InputEvent::Type::PointerDown
-                        : verb == "up" ? InputEvent::Type::PointerUp
-                                       : InputEvent::Type::PointerMove;
-            line.verb = Verb::Pointer;
-            line.event = Pointer(type, n[0], n[1]);
-        } else if (verb == "key" || verb == "keydown" || verb == "keyup") {
-            std::string name;
-            std::string rest;
-            line.verb = Verb::Key;
-            if (!(in >> name) || !ParseKey(name, line.event.key) || (in >> rest))
-                return fail("unknown key");
-            line.press = verb != "keyup";
-            line.release = verb != "keydown";
-        } else if (verb == "drag") {
-            if (!ParseNumbers(in, 5, n))
-                return fail("expected <x0> <y0> <x1> <y1> <frames>");
-            for (int i = 0; i < 4; ++i) {
-                if (!IsCoordinate(n[static_cast<size_t>(i)]))
-                    return fail("a position lies beyond " + coordinateLimit + " pixels");
-            }
-            if (n[4] != std::floor(n[4]) || n[4] < 1 || n[4] > kMaxDragFrames)
-                return fail(
-                    fmt::format("drag needs 1 or more frames, a whole number up to {}", kMaxDragFrames));
-            const int steps = static_cast<int>(n[4]);
-            if (line.frame > kMaxFrame - steps)
-                return fail(fmt::format("the drag ends after frame {}", kMaxFrame));
-            line.verb = Verb::Drag;
-            line.from[0] = n[0];
-            line.from[1] = n[1];
-            line.to[0] = n[2];
-            line.to[1] = n[3];
-            line.lastFrame = line.frame + steps;
-        } else if (verb == "tap") {
-            std::string rest;
-            if (!(in >> line.name) || (in >> rest))
-                return fail("expected the name of a UI object");
-            line.verb = Verb::Tap;
-        } else {
-            return fail("unknown event '" + verb + "'");
-        }
+        if (const std::string why = ParseEvent(verb, in, line); !why.empty())
+            return fail(why);
         lines.push_back(std::move(line));
     }
     std::stable_sort(lines.begin(), lines.end(),

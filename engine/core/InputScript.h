@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <iosfwd>
 #include <optional>
 #include <string>
 #include <vector>
@@ -73,6 +74,13 @@ class InputScript {
     };
 
     bool FeedLine(const Line& line, int frame, std::string& error) const;
+    // The event part of one line after its time, one per kind of event; each gives the reason of a
+    // refusal, or an empty text.
+    static std::string ParseEvent(const std::string& verb, std::istringstream& in, Line& line);
+    static std::string ParsePointer(const std::string& verb, std::istringstream& in, Line& line);
+    static std::string ParseKeyEvent(const std::string& verb, std::istringstream& in, Line& line);
+    static std::string ParseDrag(std::istringstream& in, Line& line);
+    static std::string ParseTap(std::istringstream& in, Line& line);
 
     std::vector<Line> m_lines;  // by first frame, then file order
     int m_longestSpan = 0;      // frames from the first to the last frame of the longest line

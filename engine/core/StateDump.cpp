@@ -10,8 +10,6 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
-#include "engine/store/KeyValueStore.h"
-#include "engine/store/StoreText.h"
 
 namespace engine {
 namespace {
@@ -19,26 +17,6 @@ namespace {
 std::map<std::string, StateDump::Section>& Sections() {
     static std::map<std::string, StateDump::Section> sections;
     return sections;
-}
-
-// JSON texts are UTF-8: a stored key or text that is not is written with its stray bytes as "\xNN".
-nlohmann::ordered_json StoredKeys() {
-    nlohmann::ordered_json keys = nlohmann::ordered_json::object();
-    for (const auto& e : KeyValueStore::All()) {
-        const std::string key = EscapeInvalidUtf8(e.key);
-        switch (e.kind) {
-            case KeyValueStore::Kind::Int:
-                keys[key] = e.intValue;
-                break;
-            case KeyValueStore::Kind::Float:
-                keys[key] = e.floatValue;
-                break;
-            case KeyValueStore::Kind::String:
-                keys[key] = EscapeInvalidUtf8(e.stringValue);
-                break;
-        }
-    }
-    return keys;
 }
 
 }  // namespace
@@ -66,7 +44,6 @@ nlohmann::ordered_json StateDump::Build() {
         kept.push_back(root->Name());
     out["keptObjects"] = kept;
     out["liveObjects"] = World::LiveObjectCount();
-    out["store"] = StoredKeys();
     out["openedUrls"] = Application::OpenedUrls();
     for (auto& [name, section] : Sections())
         out[name] = section();

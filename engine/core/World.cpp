@@ -24,7 +24,15 @@ struct WorldState {
     int constructionDepth = 0;
     std::vector<GameObject*> destroyObjects;
     std::vector<Component*> destroyComponents;
+    ~WorldState();
 };
+
+// Objects the world owns are freed as its state goes at exit; they must not reach back into it then.
+bool g_worldGone = false;
+
+WorldState::~WorldState() {
+    g_worldGone = true;
+}
 
 WorldState& State() {
     static WorldState state;
@@ -322,6 +330,20 @@ void World::QueueDestroy(GameObject* object) {
     });
     GameObject::HierarchyChanged();
     State().destroyObjects.push_back(object);
+}
+
+void World::ForgetQueued(Component* component) {
+    if (g_worldGone)
+        return;
+    auto& queue = State().destroyComponents;
+    queue.erase(std::remove(queue.begin(), queue.end(), component), queue.end());
+}
+
+void World::ForgetQueued(GameObject* object) {
+    if (g_worldGone)
+        return;
+    auto& queue = State().destroyObjects;
+    queue.erase(std::remove(queue.begin(), queue.end(), object), queue.end());
 }
 
 void World::QueueDestroy(Component* component) {

@@ -41,6 +41,10 @@ class World {
     static void SetEnabled(Component* component, bool enabled);
     static void QueueDestroy(GameObject* object);
     static void QueueDestroy(Component* component);
+    // A queued object or component freed before the end of the frame (the tree of a template, owned
+    // by its creator) leaves the queue, so the end of the frame does not reach freed memory.
+    static void ForgetQueued(GameObject* object);
+    static void ForgetQueued(Component* component);
 
     // While a construction scope is open (scene builders, cloning), wake-ups wait for its end, so
     // that every object of the tree exists and every field is set before the first Awake.

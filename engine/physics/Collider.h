@@ -3,10 +3,10 @@
 #include <cstdint>
 #include <memory>
 
+#include "engine/core/Bounds.h"
 #include "engine/core/Component.h"
 #include "engine/core/MathTypes.h"
 #include "engine/core/NotCopied.h"
-#include "engine/physics/Bounds.h"
 
 class btCollisionShape;
 

@@ -4,8 +4,8 @@
 #include <limits>
 #include <vector>
 
+#include "engine/core/Bounds.h"
 #include "engine/core/MathTypes.h"
-#include "engine/physics/Bounds.h"
 #include "engine/physics/RaycastHit.h"
 
 namespace engine {

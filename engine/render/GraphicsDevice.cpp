@@ -9,11 +9,10 @@
 
 #include <fmt/format.h>
 
-#include "engine/backend/HeadlessBackend.h"
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
 #include "engine/core/Settings.h"
-#include "engine/render/EglContext.h"
+#include "engine/gl/EglContext.h"
 #include "engine/render/Shader.h"
 
 namespace engine {
@@ -77,10 +76,6 @@ void main() {
     float lumaSE = LumaAt(p + ivec2(1, 1), last);
     float lumaMin = min(lumaM, min(min(lumaNW, lumaNE), min(lumaSW, lumaSE)));
     float lumaMax = max(lumaM, max(max(lumaNW, lumaNE), max(lumaSW, lumaSE)));
-    // Flat areas and faint texture keep their own pixel, copied there before this pass; a block of
-    // pixels that all leave stops here.
-    if (lumaMax - lumaMin < max(1.0 / 24.0, lumaMax * 0.125))
-        discard;
     // The edge's direction from the luma differences across the corners; the blend runs along it.
     vec2 dir = vec2((lumaSW + lumaSE) - (lumaNW + lumaNE), (lumaNW + lumaSW) - (lumaNE + lumaSE));
     float reduce = max((lumaNW + lumaNE + lumaSW + lumaSE) * (0.25 / 8.0), 1.0 / 128.0);
@@ -90,7 +85,10 @@ void main() {
     vec3 near = 0.5 * (Between(uv - dir * (1.0 / 6.0)) + Between(uv + dir * (1.0 / 6.0)));
     vec3 far = near * 0.5 + 0.25 * (Between(uv - dir * 0.5) + Between(uv + dir * 0.5));
     float lumaFar = Luma(far);
-    fragColor = vec4((lumaFar < lumaMin || lumaFar > lumaMax) ? near : far, centre.a);
+    vec3 smoothed = (lumaFar < lumaMin || lumaFar > lumaMax) ? near : far;
+    // Flat areas and faint texture keep their own pixel.
+    bool edge = lumaMax - lumaMin >= max(1.0 / 24.0, lumaMax * 0.125);
+    fragColor = vec4(edge ? smoothed : centre.rgb, centre.a);
 }
 )";
 
@@ -281,10 +279,6 @@ void ResolveRect(int x0, int y0, int x1, int y1) {
     if (s.edgeFilter) {
         GLint bound = 0;
         glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &bound);
-        // A plain copy first (the driver's fastest path), then the filter over the edges only.
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, s.fb.drawFbo);
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, s.fb.resolveFbo);
-        glBlitFramebuffer(x0, y0, x1, y1, x0, y0, x1, y1, GL_COLOR_BUFFER_BIT, GL_NEAREST);
         FilterRect(x0, y0, x1, y1);
         glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(bound));
         return;
@@ -322,13 +316,6 @@ void BoundFramesInFlight(DeviceState& s) {
     glFlush();
 }
 
-bool HeadlessFactory(int width, int height) {
-    return GraphicsDevice::InitHeadless(width, height);
-}
-void HeadlessShutdown() {
-    GraphicsDevice::Shutdown();
-}
-
 }  // namespace
 
 bool GraphicsDevice::InitHeadless(int width, int height) {
@@ -354,14 +341,10 @@ bool GraphicsDevice::IsES() {
     return State().es;
 }
 
-bool GraphicsDevice::InitForWindow(int width, int height) {
+bool GraphicsDevice::InitForContext(int width, int height, bool window) {
     if (IsReady())
         Shutdown();
-    return SetUp(width, height, true);
-}
-
-void GraphicsDevice::RegisterWithHeadlessBackend() {
-    HeadlessBackend::SetGraphicsFactory(&HeadlessFactory, &HeadlessShutdown);
+    return SetUp(width, height, window);
 }
 
 bool GraphicsDevice::IsReady() {

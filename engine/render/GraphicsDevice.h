@@ -20,10 +20,9 @@ class GraphicsDevice {
     // so tests can hold the renderer to it.
     static bool InitHeadlessES(int width, int height);
     static bool IsES();
-    // The window backend has made its GL context current; this sets up the frame's framebuffers.
-    static bool InitForWindow(int width, int height);
-    // Lets the headless backend make an offscreen context when a run asks for pixels.
-    static void RegisterWithHeadlessBackend();
+    // A backend has made its GL context current (a window's, or an offscreen one); this sets up the
+    // frame's framebuffers on it. With a window the frame ends in the window's own framebuffer.
+    static bool InitForContext(int width, int height, bool window);
 
     static bool IsReady();
     static bool HasWindow();

@@ -3,8 +3,8 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/Bounds.h"
 #include "engine/core/Component.h"
-#include "engine/physics/Bounds.h"
 
 namespace engine {
 template <class S>

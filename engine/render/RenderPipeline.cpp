@@ -38,7 +38,6 @@ void RenderPipeline::Install() {
         return;
     s.installed = true;
     Engine::AddHook(FramePhase::Render, [] { RenderFrame(); });
-    GraphicsDevice::RegisterWithHeadlessBackend();
     RenderAssets::RegisterLoaders();
     InstallBuiltInPasses();
 }

@@ -7,11 +7,39 @@
 #include <system_error>
 
 #include "engine/core/Log.h"
+#include "engine/core/StateDump.h"
 #include "engine/store/DamagedStoreFile.h"
 #include "engine/store/StoreDatabase.h"
+#include "engine/store/StoreText.h"
 
 namespace engine {
 namespace {
+
+// JSON texts are UTF-8: a stored key or text that is not is written with its stray bytes as "\xNN".
+nlohmann::ordered_json StoredKeys() {
+    nlohmann::ordered_json keys = nlohmann::ordered_json::object();
+    for (const auto& e : KeyValueStore::All()) {
+        const std::string key = EscapeInvalidUtf8(e.key);
+        switch (e.kind) {
+            case KeyValueStore::Kind::Int:
+                keys[key] = e.intValue;
+                break;
+            case KeyValueStore::Kind::Float:
+                keys[key] = e.floatValue;
+                break;
+            case KeyValueStore::Kind::String:
+                keys[key] = EscapeInvalidUtf8(e.stringValue);
+                break;
+        }
+    }
+    return keys;
+}
+
+// Every stored key with its value goes into the state dump, whether or not a store was opened.
+[[maybe_unused]] const bool kDumpSection = [] {
+    StateDump::AddSection("store", StoredKeys);
+    return true;
+}();
 
 struct StoreState {
     std::unique_ptr<StoreDatabase> db;  // the open file, or the in-memory store

@@ -7,7 +7,9 @@
 namespace Tesmoor {
 
 // Slides its object in from a hidden offset each time it is enabled, and out again on request (then
-// hides it). The slide is a critically damped move of a 0..1 factor: 0 hidden, 1 at rest.
+// hides it). The slide is a critically damped move of a 0..1 factor: 0 hidden, 1 at rest. On a UI
+// rectangle the rest position and the offset are taken relative to its anchors (the anchored
+// position), so a panel anchored to a screen edge slides to that edge on any screen size.
 class MovOnEnable : public engine::Component {
   public:
     float m_delayTimer = 0.0f;
@@ -29,6 +31,10 @@ class MovOnEnable : public engine::Component {
     void SetOut();
 
     static void Fields(engine::FieldList<MovOnEnable>& f);
+
+  private:
+    engine::Vec3 RestPosition() const;
+    void PlaceAt(const engine::Vec3& position);
 };
 
 }  // namespace Tesmoor

@@ -18,6 +18,10 @@ std::string FullTypeName(const std::type_info& type);
 template <class T, int Flavor>
 class SingletonCore : public engine::Component {
   public:
+    // Every T, read or not, resets with the engine: one destroyed by a reset must not keep the next
+    // run from having its own.
+    SingletonCore() { HookReset(); }
+
     // The one T: found in the loaded scenes or, when there is none, made on an object that survives
     // scene changes. None once a T has been destroyed.
     static T* Instance();
@@ -31,6 +35,12 @@ class SingletonCore : public engine::Component {
 
   private:
     static void ResetForNewRun();
+    static void HookReset() {
+        if (resetHooked)
+            return;
+        resetHooked = true;
+        engine::Engine::AddResetListener([] { ResetForNewRun(); });
+    }
 
     static inline engine::Ref<T> _instance;
     static inline std::recursive_mutex _lock;
@@ -49,10 +59,7 @@ T* SingletonCore<T, Flavor>::Instance() {
     }
     // 2.
     std::lock_guard<std::recursive_mutex> guard(_lock);
-    if (!resetHooked) {
-        resetHooked = true;
-        engine::Engine::AddResetListener([] { ResetForNewRun(); });
-    }
+    HookReset();
     // 3.
     if (_instance) {
         bInstalled = true;

@@ -1,14 +1,24 @@
 #include "game/level/LevelBot.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 
 #include <glm/geometric.hpp>
 
 #include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Input.h"
+#include "engine/core/Transform.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/RectTransformUtility.h"
 #include "engine/ui/TapTarget.h"
 #include "game/level/LevelState.h"
+#include "game/screens/ScreenState.h"
+#include "platform/ads/TestAdScreen.h"
 
 namespace Potwise {
 
@@ -30,9 +40,54 @@ const Vec2 kSwipeFrom(110.0f, 330.0f);
 constexpr float kSwipePixels = 45.0f;
 constexpr int kSwipeFrames = 5;
 constexpr int kMaxSwipes = 8;
+// A video that ends without its reward is asked for again this many times, then the offer on show is
+// taken.
+constexpr int kMaxVideoTries = 3;
+// The special levels a "buy-special" run chooses: the bought one, then the same one again.
+constexpr int kSpecialVisits = 2;
 
 Vec2 ScreenOf(const Json& v) {
     return Vec2(v[0].get<float>(), v[1].get<float>());
+}
+
+// The centre of a UI object on the screen, where a finger taps it.
+Vec2 CentreOf(const engine::ui::RectTransform& rect) {
+    engine::ui::Canvas::UpdateAllForDrawing();
+    engine::Vec3 corners[4];
+    rect.GetWorldCorners(corners);
+    const engine::ui::Canvas* canvas = engine::ui::Canvas::FindFor(&rect);
+    const engine::Camera* camera = canvas ? canvas->ViewCamera() : nullptr;
+    return engine::ui::RectTransformUtility::WorldToScreenPoint(camera, (corners[0] + corners[2]) * 0.5f);
+}
+
+engine::ui::Button* ChildButton(engine::GameObject* parent, const std::string& name) {
+    if (!parent)
+        return nullptr;
+    engine::Transform* transform = parent->GetTransform();
+    for (int i = 0; i < transform->ChildCount(); ++i) {
+        engine::GameObject* child = transform->GetChild(i)->GetGameObject();
+        if (child->Name() == name)
+            return child->GetComponent<engine::ui::Button>();
+    }
+    return nullptr;
+}
+
+// The price written on a price button ("300<sprite=0>"), or -1 when it shows none.
+int PriceOn(const engine::ui::Button& button) {
+    for (engine::ui::Label* label : button.GetGameObject()->GetComponentsInChildren<engine::ui::Label>()) {
+        const std::string& text = label->Text();
+        size_t digits = 0;
+        while (digits < text.size() && digits < 9 && std::isdigit(static_cast<unsigned char>(text[digits])))
+            ++digits;
+        if (digits > 0)
+            return std::stoi(text.substr(0, digits));
+    }
+    return -1;
+}
+
+bool Shown(const engine::ui::Button& button) {
+    return button.IsActiveAndEnabled() && engine::ui::Canvas::FindFor(&button) &&
+           engine::ui::Canvas::FindFor(&button)->IsActiveAndEnabled();
 }
 
 }  // namespace
@@ -46,7 +101,8 @@ LevelBot::~LevelBot() {
 }
 
 bool LevelBot::IsKnownScenario(const std::string& scenario) {
-    return scenario == "win" || scenario == "overfire" || scenario == "skip";
+    return scenario == "win" || scenario == "overfire" || scenario == "skip" || scenario == "best-offer" ||
+           scenario == "buy-special";
 }
 
 void LevelBot::Down(const Vec2& p) {
@@ -78,10 +134,14 @@ bool LevelBot::TapButton(const std::string& name) {
     std::optional<Vec2> at = engine::ui::FindTapPoint(name);
     if (!at)
         return false;
-    Down(*at);
+    Tap(*at);
+    return true;
+}
+
+void LevelBot::Tap(const Vec2& p) {
+    Down(p);
     Up();  // a press and a release inside one frame both count
     m_wait = 20;
-    return true;
 }
 
 void LevelBot::OnFrame() {
@@ -95,20 +155,13 @@ void LevelBot::OnFrame() {
         return;
     }
     ++m_phaseFrames;
-    // The ends of a level: take the offer and tap on; replay after a loss.
+    // The ends of a level: sell the pot and tap on; replay after a loss.
     if (level["won"].get<bool>()) {
-        if (!m_wasWon)
-            ++m_wins;
-        m_wasWon = true;
-        Release();
-        if (!TapButton("AcceptOfferButton")) {
-            // Sold (or a finished special level): a tap outside the screen's controls goes on.
-            Down(Vec2(360.0f, 150.0f));
-            Up();
-            m_wait = 30;
-        }
+        OnWon(level);
         return;
     }
+    m_playingSpecial = level["special"].get<int>() >= 0;
+    m_awaitingSpecial = m_awaitingSpecial && !m_playingSpecial;
     m_wasWon = false;
     if (level["lost"].get<bool>()) {
         if (!m_wasLost)
@@ -125,6 +178,27 @@ void LevelBot::OnFrame() {
         return;
     }
     const std::string stage = level["stage"].get<std::string>();
+    // Buying: before it touches a normal level, the special-level screen from the HUD.
+    if (m_scenario == "buy-special" && m_specialVisits < kSpecialVisits && !m_playingSpecial &&
+        !level["started"].get<bool>()) {
+        Release();
+        if (m_awaitingSpecial)
+            return;  // the chosen level is loading
+        if (!m_selecting) {
+            m_selecting = TapButton("SelectLevelsButton");
+            return;
+        }
+        m_selecting = false;
+        if (ChooseSpecialLevel()) {
+            ++m_specialVisits;
+            m_awaitingSpecial = true;
+        } else {
+            // Nothing it can afford: back to the level, and no more shopping.
+            TapButton("BackButton");
+            m_specialVisits = kSpecialVisits;
+        }
+        return;
+    }
     // Skipping: once the level has begun, the skip button (a rewarded video) instead of the work.
     if (m_scenario == "skip" && level["started"].get<bool>() && stage != "INVALID") {
         Release();
@@ -141,6 +215,76 @@ void LevelBot::OnFrame() {
         PlaySpray(level);
     else
         Release();
+}
+
+void LevelBot::OnWon(const Json&) {
+    if (!m_wasWon) {
+        ++m_wins;
+        if (m_playingSpecial)
+            ++m_specialWins;
+        m_videoTries = 0;
+        m_sinceVideo = 1 << 20;
+    }
+    m_wasWon = true;
+    Release();
+    if (m_scenario == "best-offer" && AskForTheBestOffer())
+        return;
+    if (!TapButton("AcceptOfferButton")) {
+        // Sold (or a finished special level): a tap outside the screen's controls goes on.
+        Down(Vec2(360.0f, 150.0f));
+        Up();
+        m_wait = 30;
+    }
+}
+
+// Asks for the next offers until the best one is next, then watches the video for it (the best offer
+// is taken as the video ends). False when it is time to take the offer on show instead.
+bool LevelBot::AskForTheBestOffer() {
+    if (platform::ads::TestAdScreen::IsPresenting())
+        return true;  // the video is on
+    if (!engine::ui::FindTapPoint("NextOfferButton"))
+        return false;
+    const Json offer = OfferState();
+    const int offers = static_cast<int>(offer["prices"].size());
+    const int current = offer["current"].is_number() ? offer["current"].get<int>() : 0;
+    if (current + 2 < offers) {
+        TapButton("NextOfferButton");
+        return true;
+    }
+    // The button now starts the video; none may be ready yet, so ask again a little later.
+    if (++m_sinceVideo < kSkipRetryFrames)
+        return true;
+    if (m_videoTries >= kMaxVideoTries)
+        return false;
+    if (TapButton("NextOfferButton")) {
+        ++m_videoTries;
+        m_sinceVideo = 0;
+    }
+    return true;
+}
+
+// On the special-level screen: the first level in the grid that is bought already or that the coins
+// pay for. False when there is none (or the screen is not open).
+bool LevelBot::ChooseSpecialLevel() {
+    const int coins = CoinsState()["stored"].get<int>();
+    for (engine::ui::Button* price : engine::GameObject::FindObjectsOfType<engine::ui::Button>()) {
+        if (price->GetGameObject()->Name() != "PriceButton" || !Shown(*price))
+            continue;
+        engine::GameObject* cell = price->GetGameObject()->Parent();
+        engine::ui::Button* node = ChildButton(cell, "LevelNodeButton");
+        auto* nodeRect = node ? node->GetGameObject()->GetComponent<engine::ui::RectTransform>() : nullptr;
+        if (node && nodeRect && Shown(*node) && node->IsInteractable()) {
+            Tap(CentreOf(*nodeRect));
+            return true;
+        }
+        const int cost = PriceOn(*price);
+        auto* priceRect = price->GetGameObject()->GetComponent<engine::ui::RectTransform>();
+        if (priceRect && cost >= 0 && cost <= coins && price->IsInteractable()) {
+            Tap(CentreOf(*priceRect));
+            return true;
+        }
+    }
+    return false;
 }
 
 void LevelBot::PlayFix(const Json& level, const Json& shards) {

@@ -200,8 +200,9 @@ void LevelManager::UpdateFix() {
         m_mouseMarker->SetPosition(
             GetWorldPositionOnPlane(p, dragging->m_connectedPart->GetTransform()->Position().z));
     }
-    // 3. A press picks a loose shard and connects it to its counterpart in the assembled pot.
-    if (Input::GetMouseButtonDown(0)) {
+    // 3. A press picks a loose shard and connects it to its counterpart in the assembled pot (a press
+    // on a button of the HUD is the button's, not a pick of the shard behind it).
+    if (Input::GetMouseButtonDown(0) && !IsPointerOverUIObject()) {
         m_isDragging = m_objParts->OnMouse(m_mouseMarker->Position());
         if (m_isDragging) {
             ObjectPart* s = m_objParts->GetSelectingPart();

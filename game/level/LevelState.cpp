@@ -2,10 +2,10 @@
 
 #include <glm/common.hpp>
 #include <glm/geometric.hpp>
+#include "engine/core/Bounds.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/StateDump.h"
 #include "engine/core/Transform.h"
-#include "engine/physics/Bounds.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/level/LevelEntity.h"

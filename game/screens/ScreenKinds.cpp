@@ -10,6 +10,7 @@
 #include "game/screens/UIItemCost.h"
 #include "game/screens/UILevelButton.h"
 #include "game/screens/UIOffer.h"
+#include "game/screens/UIParticles.h"
 #include "game/screens/UIProgress.h"
 #include "game/screens/UIProgressNumber.h"
 #include "game/screens/UISelectSpecialLevel.h"
@@ -29,6 +30,8 @@ void RegisterScreenKinds() {
     engine::RegisterKind<UILevelButton>("UILevelButton");
     engine::RegisterKind<UISelectSpecialLevel>("UISelectSpecialLevel");
     engine::RegisterKind<VideoButtonBehavior>("VideoButtonBehavior");
+    engine::RegisterKind<UIParticleSystem>("UIParticleSystem");
+    engine::RegisterKind<UIParticleImage>("UIParticleImage");
     AddScreenStateSections();
     RegisterScreenSprites();
 }

@@ -31,6 +31,8 @@ Outcome BakeOne(const std::filesystem::path& file, const BakeOptions& options) {
         return {false, fmt::format("{}: not written", recipe->name)};
     if (options.preview && !WritePreview(t, options.out / (recipe->name + "_preview.png")))
         return {false, fmt::format("{}: preview not written", recipe->name)};
+    if (options.thumbnails && !WriteThumbnail(t, options.out / (recipe->name + "_thumb.png")))
+        return {false, fmt::format("{}: thumbnail not written", recipe->name)};
     size_t triangles = 0;
     for (const auto& m : t.meshes)
         triangles += m.mesh.indices.size() / 3;

@@ -12,6 +12,7 @@ struct BakeOptions {
     std::vector<std::string> only;    // template names; empty means all
     std::filesystem::path materials;  // when set, the shared materials go into this asset folder
     bool preview = false;             // also write NAME_preview.png
+    bool thumbnails = false;          // also write NAME_thumb.png (the finished pot)
     int jobs = 2;
 };
 

@@ -155,6 +155,116 @@ void Put(Image& im, int x, int yFromBottom, const glm::vec4& c) {
     px[3] = 255;
 }
 
+// Where the bands of the finished look lie, as fractions of the wall's height from the heel.
+constexpr float kFootTop = 0.035f;                        // below: the unglazed foot ring of bare fired clay
+constexpr float kFootBandTop = 0.06f;                     // the dark band over the foot
+constexpr float kLowLine[2] = {0.08f, 0.095f};            // the thin line above it
+constexpr float kHighLine[2] = {0.935f, 0.945f};          // the thin line under the rim band
+constexpr float kRimBandBottom = 0.965f;                  // above: the dark rim band
+constexpr float kFriezeLow = 0.14f, kFriezeHigh = 0.88f;  // where friezes may go
+constexpr float kFriezeMinSpan = 0.3f;                    // the friezes' span never shrinks below this
+constexpr float kFriezeMinWidth = 0.62f;  // friezes keep to where the pot is this wide of its widest
+constexpr float kFriezeMaxHeight = 0.24f;
+constexpr float kFriezeFill = 0.72f;                        // of its slot a frieze takes
+constexpr float kFrameOuter = 0.02f, kFrameInner = 0.008f;  // a frieze's framing lines
+constexpr int kDripColumns = 24;
+constexpr float kDripStart = 0.945f;  // drips run down from the line under the rim band
+constexpr int kSupersamples = 3;      // per axis
+
+// The look's ingredients besides the palette: the friezes and the glaze drips.
+struct FinishLayout {
+    std::vector<Band> bands;
+    bool drips = false;
+    std::vector<float> dripLength;
+};
+
+// 1. The friezes: one band per motif (the first highest), spread over the wide part of the wall, each
+// repeated round the pot so its cells keep their proportions.
+std::vector<Band> LayFriezes(const std::vector<std::string>& motifs, const Profile& profile) {
+    const float wallLength = profile.Length() - profile.FootArc();
+    auto radiusAt = [&](float v) { return profile.At(profile.FootArc() + v * wallLength, 0).x; };
+    float lo = kFriezeLow, hi = kFriezeHigh;
+    float widest = 0;
+    for (int k = 0; k <= 100; ++k)
+        widest = std::max(widest, radiusAt(k / 100.0f));
+    while (hi - lo > kFriezeMinSpan && radiusAt(hi) < kFriezeMinWidth * widest)
+        hi -= 0.01f;
+    while (hi - lo > kFriezeMinSpan && radiusAt(lo) < kFriezeMinWidth * widest)
+        lo += 0.01f;
+    std::vector<Band> bands;
+    const int n = int(motifs.size());
+    for (int i = 0; i < n; ++i) {
+        const float slot = (hi - lo) / float(n);
+        const float height = std::min(kFriezeMaxHeight, slot * kFriezeFill);
+        const float centre = hi - slot * (float(i) + 0.5f);
+        Band b{motifs[i], centre - 0.5f * height, centre + 0.5f * height, 0};
+        const float circumference = 2 * kPi * radiusAt(centre);
+        const float cellWidth = MotifAspect(b.motif) * height * wallLength;
+        b.cells = std::max(3, int(std::lround(circumference / cellWidth)));
+        bands.push_back(b);
+    }
+    return bands;
+}
+
+FinishLayout LayOut(const Recipe& recipe, const Profile& profile) {
+    FinishLayout layout;
+    std::vector<std::string> motifs;
+    for (const auto& m : recipe.pattern) {
+        if (m == "drips")
+            layout.drips = true;
+        else
+            motifs.push_back(m);
+    }
+    layout.bands = LayFriezes(motifs, profile);
+    Rng rng(recipe.seed * 7919u + 17u);
+    layout.dripLength.resize(kDripColumns);
+    for (auto& d : layout.dripLength)
+        d = float(rng.Range(0.02, 0.22));
+    return layout;
+}
+
+// 2. The colour at one point (u round the pot, v up the wall): glaze, the plain bands, the friezes
+// with their framing lines, the drips.
+glm::vec4 ColourAt(float u, float v, const Recipe& recipe, const std::vector<glm::vec4>& pal,
+                   const FinishLayout& layout) {
+    glm::vec4 c = pal[0];
+    if (v < kFootTop)
+        c = recipe.fired;
+    else if (v < kFootBandTop || v > kRimBandBottom || (v > kLowLine[0] && v < kLowLine[1]) ||
+             (v > kHighLine[0] && v < kHighLine[1]))
+        c = pal[1];
+    for (const Band& b : layout.bands) {
+        if (v < b.v0 - kFrameOuter || v > b.v1 + kFrameOuter)
+            continue;
+        if (v < b.v0 - kFrameInner || v > b.v1 + kFrameInner) {
+            c = pal[1];
+            continue;
+        }
+        if (v < b.v0 || v > b.v1)
+            continue;
+        const Ink ink = Motif(b.motif, Frac(u * b.cells), (v - b.v0) / (b.v1 - b.v0));
+        if (ink != kNone)
+            c = pal[ink];
+    }
+    if (layout.drips) {
+        const float dx = u * kDripColumns;
+        const int col = int(dx) % kDripColumns;
+        const float w = std::fabs(Frac(dx) - 0.5f);
+        const float length = layout.dripLength[col];
+        if (v > kDripStart - length && w < 0.16f * (1.0f - (kDripStart - v) / length) + 0.1f &&
+            v <= kDripStart)
+            c = pal[2];
+    }
+    return c;
+}
+
+// 3. Throwing rings and a soft gloss: a little light variation up the wall.
+float GlazeLight(int x, int y, uint32_t seed) {
+    const float v = (y + 0.5f) / kWallRows;
+    return 0.92f + 0.08f * v + 0.025f * std::sin(v * 2 * kPi * 38.0f) +
+           0.04f * (ValueNoise(x / 32.0f, y / 32.0f, kSize / 32, seed) - 0.5f);
+}
+
 }  // namespace
 
 bool IsKnownMotif(const std::string& word) {
@@ -180,48 +290,8 @@ Image MakeClayImage(const Recipe& recipe) {
 
 Image MakeFinishImage(const Recipe& recipe, const Profile& profile) {
     const std::vector<glm::vec4> pal = Palette(recipe);
-    const float wallLength = profile.Length() - profile.FootArc();
-    auto radiusAt = [&](float v) { return profile.At(profile.FootArc() + v * wallLength, 0).x; };
-
-    // Motif bands spread over the wall between the foot and the rim bands.
-    std::vector<std::string> motifs;
-    bool drips = false;
-    for (const auto& m : recipe.pattern) {
-        if (m == "drips")
-            drips = true;
-        else
-            motifs.push_back(m);
-    }
-    std::vector<Band> bands;
-    // Friezes sit where the pot is wide; a narrow neck or foot only gets the plain bands.
-    float lo = 0.14f, hi = 0.88f;
-    float widest = 0;
-    for (int k = 0; k <= 100; ++k)
-        widest = std::max(widest, radiusAt(k / 100.0f));
-    while (hi - lo > 0.3f && radiusAt(hi) < 0.62f * widest)
-        hi -= 0.01f;
-    while (hi - lo > 0.3f && radiusAt(lo) < 0.62f * widest)
-        lo += 0.01f;
-    const int n = int(motifs.size());
-    for (int i = 0; i < n; ++i) {
-        const float slot = (hi - lo) / float(n);
-        const float height = std::min(0.24f, slot * 0.72f);
-        // The first motif sits highest: it is the main frieze on the shoulder or belly.
-        const float centre = hi - slot * (float(i) + 0.5f);
-        Band b{motifs[i], centre - 0.5f * height, centre + 0.5f * height, 0};
-        const float circumference = 2 * kPi * radiusAt(centre);
-        const float cellWidth = MotifAspect(b.motif) * height * wallLength;
-        b.cells = std::max(3, int(std::lround(circumference / cellWidth)));
-        bands.push_back(b);
-    }
-
-    Rng rng(recipe.seed * 7919u + 17u);
-    std::vector<float> dripLength(24);
-    for (auto& d : dripLength)
-        d = float(rng.Range(0.02, 0.22));
-
+    const FinishLayout layout = LayOut(recipe, profile);
     Image im{kSize, kSize, std::vector<uint8_t>(kSize * kSize * 4)};
-    const int ss = 3;  // supersamples per axis
     for (int y = 0; y < kSize; ++y) {
         for (int x = 0; x < kSize; ++x) {
             if (y >= kWallRows) {  // the inside: a plain, slightly darker glaze
@@ -229,46 +299,14 @@ Image MakeFinishImage(const Recipe& recipe, const Profile& profile) {
                 continue;
             }
             glm::vec4 sum(0.0f);
-            for (int sy = 0; sy < ss; ++sy) {
-                for (int sx = 0; sx < ss; ++sx) {
-                    const float u = (x + (sx + 0.5f) / ss) / kSize;
-                    const float v = (y + (sy + 0.5f) / ss) / kWallRows;
-                    glm::vec4 c = pal[0];
-                    if (v < 0.035f)
-                        c = recipe.fired;  // the foot is left unglazed: bare fired clay
-                    else if (v < 0.06f || v > 0.965f || (v > 0.08f && v < 0.095f) ||
-                             (v > 0.935f && v < 0.945f))
-                        c = pal[1];
-                    for (const Band& b : bands) {
-                        if (v < b.v0 - 0.02f || v > b.v1 + 0.02f)
-                            continue;
-                        if (v < b.v0 - 0.008f || v > b.v1 + 0.008f) {
-                            c = pal[1];  // the frieze's framing lines
-                            continue;
-                        }
-                        if (v < b.v0 || v > b.v1)
-                            continue;
-                        const Ink ink = Motif(b.motif, Frac(u * b.cells), (v - b.v0) / (b.v1 - b.v0));
-                        if (ink != kNone)
-                            c = pal[ink];
-                    }
-                    if (drips) {
-                        const float dx = u * 24;
-                        const int col = int(dx) % 24;
-                        const float w = std::fabs(Frac(dx) - 0.5f);
-                        if (v > 0.945f - dripLength[col] &&
-                            w < 0.16f * (1.0f - (0.945f - v) / dripLength[col]) + 0.1f && v <= 0.945f)
-                            c = pal[2];
-                    }
-                    sum += c;
+            for (int sy = 0; sy < kSupersamples; ++sy) {
+                for (int sx = 0; sx < kSupersamples; ++sx) {
+                    const float u = (x + (sx + 0.5f) / kSupersamples) / kSize;
+                    const float v = (y + (sy + 0.5f) / kSupersamples) / kWallRows;
+                    sum += ColourAt(u, v, recipe, pal, layout);
                 }
             }
-            glm::vec4 c = sum / float(ss * ss);
-            // Throwing rings and a soft gloss: a little light variation up the wall.
-            const float v = (y + 0.5f) / kWallRows;
-            const float shade = 0.92f + 0.08f * v + 0.025f * std::sin(v * 2 * kPi * 38.0f) +
-                                0.04f * (ValueNoise(x / 32.0f, y / 32.0f, kSize / 32, recipe.seed) - 0.5f);
-            Put(im, x, y, Shade(c, shade));
+            Put(im, x, y, Shade(sum / float(kSupersamples * kSupersamples), GlazeLight(x, y, recipe.seed)));
         }
     }
     return im;

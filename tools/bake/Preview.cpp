@@ -121,7 +121,65 @@ void Render(Canvas& c, int panel, const std::vector<Draw>& draws) {
     }
 }
 
+std::vector<int> ParentsOf(const Template& t) {
+    std::vector<int> parent(t.nodes.size(), -1);
+    for (size_t n = 0; n < t.nodes.size(); ++n)
+        for (int ch : t.nodes[n].children)
+            parent[ch] = int(n);
+    return parent;
+}
+
+bool WritePng(const Image& image, const std::filesystem::path& file) {
+    const std::vector<uint8_t> png = EncodePng(image);
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(png.data()), std::streamsize(png.size()));
+    return bool(out);
+}
+
 }  // namespace
+
+bool WriteThumbnail(const Template& t, const std::filesystem::path& file) {
+    // The finished pot alone on a clear panel, then halved onto a square (each pixel the mean of
+    // the 2 x 2 it covers, its opacity the share of them the pot covers, so the outline is smooth).
+    Canvas c;
+    c.image = {kPanelW, kPanelH, std::vector<uint8_t>(size_t(kPanelW) * kPanelH * 4, 0)};
+    c.depth.assign(size_t(kPanelW) * kPanelH, std::numeric_limits<float>::max());
+    const std::vector<int> parent = ParentsOf(t);
+    std::vector<Draw> finished;
+    for (size_t n = 0; n < t.nodes.size(); ++n) {
+        const TemplateNode& node = t.nodes[n];
+        if (node.mesh >= 0 && node.name == "Pot_Final")
+            finished.push_back(
+                {&t.meshes[node.mesh].mesh, WorldOf(t, int(n), parent), glm::vec3(1.0f), &t.images[1]});
+    }
+    if (finished.empty())
+        return false;
+    Render(c, 0, finished);
+    constexpr int kSide = kPanelH / 2;
+    constexpr int kLeft = (kPanelH - kPanelW) / 2;  // the panel sits in the middle of the square
+    Image out{kSide, kSide, std::vector<uint8_t>(size_t(kSide) * kSide * 4, 0)};
+    for (int y = 0; y < kSide; ++y)
+        for (int x = 0; x < kSide; ++x) {
+            int covered = 0;
+            glm::vec3 sum(0.0f);
+            for (int k = 0; k < 4; ++k) {
+                const int sx = 2 * x + (k & 1) - kLeft, sy = 2 * y + (k >> 1);
+                if (sx < 0 || sx >= kPanelW ||
+                    c.depth[size_t(sy) * kPanelW + sx] == std::numeric_limits<float>::max())
+                    continue;
+                const uint8_t* p = &c.image.rgba[(size_t(sy) * kPanelW + sx) * 4];
+                sum += glm::vec3(p[0], p[1], p[2]);
+                ++covered;
+            }
+            if (covered == 0)
+                continue;
+            uint8_t* q = &out.rgba[(size_t(y) * kSide + x) * 4];
+            for (int i = 0; i < 3; ++i)
+                q[i] = uint8_t(std::lround(sum[i] / float(covered)));
+            q[3] = uint8_t(covered * 255 / 4);
+        }
+    return WritePng(out, file);
+}
 
 bool WritePreview(const Template& t, const std::filesystem::path& file) {
     Canvas c;
@@ -132,10 +190,7 @@ bool WritePreview(const Template& t, const std::filesystem::path& file) {
     }
     c.depth.assign(size_t(c.image.width) * kPanelH, std::numeric_limits<float>::max());
 
-    std::vector<int> parent(t.nodes.size(), -1);
-    for (size_t n = 0; n < t.nodes.size(); ++n)
-        for (int ch : t.nodes[n].children)
-            parent[ch] = int(n);
+    const std::vector<int> parent = ParentsOf(t);
     const glm::vec4 clay = t.materials[0].color;
     std::vector<Draw> assembled, loose, finished;
     for (size_t n = 0; n < t.nodes.size(); ++n) {
@@ -168,10 +223,7 @@ bool WritePreview(const Template& t, const std::filesystem::path& file) {
     Render(c, 0, assembled);
     Render(c, 1, loose);
     Render(c, 2, finished);
-    const std::vector<uint8_t> png = EncodePng(c.image);
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(png.data()), std::streamsize(png.size()));
-    return bool(out);
+    return WritePng(c.image, file);
 }
 
 }  // namespace bake

@@ -11,4 +11,8 @@ namespace bake {
 // layout of group 0 beside the base piece, and the finished look.
 bool WritePreview(const Template& t, const std::filesystem::path& file);
 
+// The finished pot on its own, front view, on a transparent 260 x 260 square: the picture of a
+// level on the special-level tiles.
+bool WriteThumbnail(const Template& t, const std::filesystem::path& file);
+
 }  // namespace bake

@@ -6,6 +6,7 @@ add_custom_command(
   OUTPUT ${bake_stamp}
   COMMAND potwise-bake --out ${bake_out} --recipes ${CMAKE_SOURCE_DIR}/tools/bake/recipes
           --materials ${CMAKE_BINARY_DIR}/assets --props ${CMAKE_BINARY_DIR}/assets/Models
+          --thumbnails
   COMMAND ${CMAKE_COMMAND} -E touch ${bake_stamp}
   DEPENDS potwise-bake ${bake_recipes}
   COMMENT "Baking level templates into ${bake_out}"

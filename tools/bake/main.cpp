@@ -16,6 +16,7 @@ int main(int argc, char** argv) {
     app.add_option("--materials", materials, "also write the shared materials into this asset folder");
     app.add_option("--props", props, "also write the kiln and spray gun models into this folder");
     app.add_flag("--preview", options.preview, "also write NAME_preview.png (front views) for a look");
+    app.add_flag("--thumbnails", options.thumbnails, "also write NAME_thumb.png (the finished pot alone)");
     CLI11_PARSE(app, argc, argv);
     options.recipes = recipes;
     options.out = out;

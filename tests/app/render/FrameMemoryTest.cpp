@@ -18,6 +18,24 @@ extern char** environ;
 
 namespace {
 
+// The environment for the measured run. Under AddressSanitizer freed memory waits in a quarantine that
+// grows to a quarter of a gigabyte, which would read as growth: the run measured gets none.
+std::vector<std::string> MeasuredEnvironment() {
+    std::vector<std::string> env;
+    bool asan = false;
+    for (char** e = environ; *e; ++e) {
+        std::string entry = *e;
+        if (entry.rfind("ASAN_OPTIONS=", 0) == 0) {
+            entry += ":quarantine_size_mb=0";
+            asan = true;
+        }
+        env.push_back(entry);
+    }
+    if (!asan)
+        env.push_back("ASAN_OPTIONS=quarantine_size_mb=0");
+    return env;
+}
+
 // Peak resident memory of one run of the game in MiB, or -1 when it failed.
 double PeakMiB(const testsupport::TempDir& dir, int frames) {
     const std::string game = std::string(POTWISE_BIN_DIR) + "/potwise";
@@ -32,11 +50,16 @@ double PeakMiB(const testsupport::TempDir& dir, int frames) {
     for (std::string& a : args)
         argv.push_back(a.data());
     argv.push_back(nullptr);
+    std::vector<std::string> env = MeasuredEnvironment();
+    std::vector<char*> envp;
+    for (std::string& e : env)
+        envp.push_back(e.data());
+    envp.push_back(nullptr);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
     pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, game.c_str(), &actions, nullptr, argv.data(), environ);
+    const int spawned = posix_spawn(&pid, game.c_str(), &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
     if (spawned != 0)
         return -1;

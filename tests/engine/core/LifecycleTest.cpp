@@ -191,3 +191,14 @@ TEST_F(Lifecycle, ActiveInHierarchyFollowsEveryChangeAboveTheObject) {
     Frames(1);
     EXPECT_TRUE(root->ActiveInHierarchy());
 }
+
+// A template's tree is owned by its creator: one of its components destroyed, and then the whole tree
+// freed before the frame ends, must not leave the end of the frame a freed component to finalize.
+TEST_F(Lifecycle, AComponentDestroyedInATemplateFreedBeforeTheFrameEndsIsForgotten) {
+    auto tree = GameObject::CreateDetached("Template");
+    Recorder* r = tree->CreateChild("Part")->AddComponent<Recorder>();
+    GameObject::Destroy(r);
+    tree.reset();
+    Frames(1);  // under the address sanitizer, the old queue read freed memory here
+    SUCCEED();
+}

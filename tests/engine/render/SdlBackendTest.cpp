@@ -29,10 +29,14 @@ class SdlBackendTest : public ::testing::Test {
         config.width = 180;
         config.height = 320;
         ASSERT_TRUE(backend.Init(config));
+        // As the runner does: the device on the window's context, once the backend made it.
+        ASSERT_TRUE(GraphicsDevice::InitForContext(Screen::Width(), Screen::Height(), true));
+        backend.SetResizeHandler([](int w, int h) { GraphicsDevice::Resize(w, h); });
         pauseListener = Application::AddPauseListener([this](bool paused) { pauses.push_back(paused); });
     }
     void TearDown() override {
         Application::RemovePauseListener(pauseListener);
+        GraphicsDevice::Shutdown();
         backend.Shutdown();
         Engine::Reset(1);
     }

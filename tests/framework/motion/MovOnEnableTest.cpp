@@ -2,6 +2,7 @@
 
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Transform.h"
+#include "engine/ui/RectTransform.h"
 #include "framework/FrameworkKinds.h"
 #include "framework/motion/MovOnEnable.h"
 #include "framework/motion/Smoothing.h"
@@ -111,4 +112,35 @@ TEST_F(MovOnEnableTest, AuthoredAsAKind) {
     EXPECT_EQ(mov->m_offsetOut, Vec3(0, -400, 0));
     EXPECT_FLOAT_EQ(mov->m_speedFactor, 0.3f);
     EXPECT_EQ(engine::ComponentRegistry::TypeOf(*mov), "MovOnEnable");
+}
+
+// A panel anchored to the top edge of a canvas that is fitted to the screen only after the panel was
+// built, as happens when a prefab loads before the first layout pass.
+TEST_F(MovOnEnableTest, AnEdgeAnchoredPanelRestsAtItsEdgeAndKeepsToItAfterAResize) {
+    using engine::Vec2;
+    using engine::ui::RectTransform;
+    GameObject* canvas = GameObject::Create("Canvas");
+    auto* canvasRect = canvas->AddComponent<RectTransform>();
+    canvasRect->SetSizeDelta({100, 100});
+    GameObject* panel = GameObject::Create("Panel");
+    panel->SetActive(false);
+    panel->GetTransform()->SetParent(canvas->GetTransform(), false);
+    auto* rect = panel->AddComponent<RectTransform>();
+    rect->Place({0.5f, 1.0f}, {0, -100}, {400, 80});
+    auto* mov = panel->AddComponent<MovOnEnable>();
+    mov->m_speedFactor = 0.1f;
+    mov->m_offsetOut = {0, 300, 0};
+
+    canvasRect->SetSizeDelta({720, 1280});
+    panel->SetActive(true);
+    EXPECT_EQ(rect->AnchoredPosition(), Vec2(0, 200)) << "starts hidden above its edge";
+    Frames(120);
+    EXPECT_NEAR(rect->AnchoredPosition().x, 0.0f, 1e-3f);
+    EXPECT_NEAR(rect->AnchoredPosition().y, -100.0f, 1e-2f);
+    EXPECT_NEAR(panel->GetTransform()->LocalPosition().y, 640.0f - 100.0f, 1e-2f) << "100 below the top";
+
+    canvasRect->SetSizeDelta({1280, 720});
+    Frames(1);
+    EXPECT_NEAR(panel->GetTransform()->LocalPosition().y, 360.0f - 100.0f, 1e-2f)
+        << "still 100 below the top";
 }

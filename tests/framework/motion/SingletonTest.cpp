@@ -16,6 +16,8 @@ class DemoHandler : public Singleton<DemoHandler> {};
 }  // namespace KR
 class ScenePlaced : public Tesmoor::Singleton<ScenePlaced> {};
 
+class NeverRead : public Singleton<NeverRead> {};
+
 class SingletonTest : public testsupport::GameTest {};
 
 TEST_F(SingletonTest, CreatedOnFirstReadNamedAfterItsTypeAndKeptAcrossScenes) {
@@ -87,4 +89,18 @@ TEST_F(SingletonTest, FindChildRecursiveIsDepthFirst) {
     EXPECT_EQ(Tesmoor::Helper::FindChildRecursive<Tag>(root, "root"), nullptr)
         << "the object itself is not tested";
     EXPECT_EQ(Tesmoor::Helper::FindChildRecursive<Tag>(root, "Target"), nullptr) << "case-sensitive";
+}
+
+// A singleton placed in a scene and destroyed before anyone read it must not leave the next run (after
+// the engine's reset) without one.
+TEST_F(SingletonTest, OneDestroyedBeforeItWasReadComesBackInTheNextRun) {
+    GameObject* placed = GameObject::Create("placed");
+    placed->AddComponent<NeverRead>();
+    Frames(1);
+    GameObject::Destroy(placed);
+    Frames(1);
+    engine::Engine::Reset(7);
+    LogCapture log;
+    EXPECT_NE(NeverRead::Instance(), nullptr);
+    EXPECT_EQ(log.Count(LogLevel::Warning), 0);
 }

@@ -498,3 +498,38 @@ TEST(Bake, SharedMaterialsSprayAndSweepALightBandUp) {
 }
 
 }  // namespace
+
+// The special-level tiles show these: the painted pot alone, upright and whole, on a clear square.
+TEST(Bake, ThumbnailsShowTheFinishedPotOnAClearSquare) {
+    const fs::path dir = Scratch() / "thumbs";
+    fs::remove_all(dir);
+    const BakerRun run = RunBaker(
+        fmt::format("--out {} --recipes {} --only SLevel2 --thumbnails", dir.string(), kRecipes.string()));
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    const auto thumb = engine::Texture2D::LoadPNG(dir / "SLevel2_thumb.png");
+    ASSERT_NE(thumb, nullptr);
+    ASSERT_EQ(thumb->Width(), 260);
+    ASSERT_EQ(thumb->Height(), 260);
+    int opaque = 0, top = 260, bottom = -1;
+    double sumX = 0;
+    std::set<int> shades;
+    for (int y = 0; y < 260; ++y)
+        for (int x = 0; x < 260; ++x) {
+            const auto p = thumb->GetPixel(x, y);
+            if (p.a < 255)
+                continue;
+            ++opaque;
+            sumX += x;
+            top = std::min(top, y);
+            bottom = std::max(bottom, y);
+            shades.insert((p.r / 32) * 64 + (p.g / 32) * 8 + p.b / 32);
+        }
+    for (auto [x, y] : {std::pair{0, 0}, {259, 0}, {0, 259}, {259, 259}})
+        EXPECT_EQ(thumb->GetPixel(x, y).a, 0) << "corner " << x << ", " << y;
+    EXPECT_GT(bottom - top, 200) << "the pot fills the square's height";
+    EXPECT_NEAR(sumX / std::max(opaque, 1), 129.5, 6.0) << "in the middle";
+    EXPECT_GT(opaque, 260 * 260 / 4) << "a pot, not a speck";
+    EXPECT_LT(opaque, 260 * 260 * 3 / 4) << "a pot's outline, not a filled square";
+    EXPECT_GT(shades.size(), 12u) << "painted and lit, not one flat colour";
+    fs::remove_all(dir);
+}

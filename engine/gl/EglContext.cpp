@@ -1,4 +1,4 @@
-#include "engine/render/EglContext.h"
+#include "engine/gl/EglContext.h"
 
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
