@@ -4,14 +4,14 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
-#include "engine/core/Scene.h"
-#include "engine/core/SceneManager.h"
 #include "engine/core/Settings.h"
-#include "engine/core/StateDump.h"
 #include "engine/core/Time.h"
-#include "engine/core/World.h"
+#include "engine/object/Scene.h"
+#include "engine/object/SceneManager.h"
+#include "engine/object/World.h"
+#include "engine/runtime/Engine.h"
+#include "engine/runtime/StateDump.h"
 #include "engine/store/KeyValueStore.h"
 #include "framework/ads/KRAdsGARemoteCfgs.h"
 #include "framework/ads/KRAdsHandler.h"

@@ -1,6 +1,6 @@
 #include "app/LevelLaunch.h"
 
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "game/level/LevelManager.h"
 #include "game/level/LoadLevel.h"
 #include "game/level/StageShortcut.h"

@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Engine.h"
-#include "engine/core/Input.h"
 #include "engine/core/Log.h"
 #include "engine/core/Settings.h"
+#include "engine/input/Input.h"
 #include "engine/render/GraphicsDevice.h"
 #include "engine/render/RenderPipeline.h"
+#include "engine/runtime/Engine.h"
 
 // Median and 99th percentile of per-frame times in milliseconds, as benchmark counters.
 inline void ReportFrameTimes(benchmark::State& state, std::vector<double> ms) {

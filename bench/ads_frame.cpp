@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "bench/FrameTimes.h"
-#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
-#include "engine/core/SceneManager.h"
 #include "engine/core/Settings.h"
+#include "engine/object/SceneManager.h"
+#include "engine/runtime/Engine.h"
 #include "framework/ads/KRAdsHandler.h"
 #include "platform/ads/MobileAds.h"
 #include "platform/ads/TestAdScreen.h"

@@ -10,12 +10,12 @@
 #include <filesystem>
 #include <vector>
 
-#include "engine/core/Engine.h"
-#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/core/Scene.h"
-#include "engine/core/SceneManager.h"
+#include "engine/object/GameObject.h"
+#include "engine/object/Scene.h"
+#include "engine/object/SceneManager.h"
 #include "engine/render/RenderAssets.h"
+#include "engine/runtime/Engine.h"
 #include "engine/scene/GltfTemplate.h"
 #include "engine/scene/SceneFile.h"
 #include "engine/store/KeyValueStore.h"

@@ -11,11 +11,11 @@
 #include <vector>
 
 #include "bench/FrameTimes.h"
-#include "engine/core/Engine.h"
-#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/object/GameObject.h"
 #include "engine/render/GraphicsDevice.h"
 #include "engine/render/RenderAssets.h"
+#include "engine/runtime/Engine.h"
 #include "game/stages/KRPaintTexOnTop.h"
 #include "game/stages/SprayController.h"
 

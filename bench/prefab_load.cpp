@@ -12,11 +12,11 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/AssetPaths.h"
-#include "engine/core/Engine.h"
-#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/core/Resources.h"
+#include "engine/object/GameObject.h"
+#include "engine/object/Resources.h"
 #include "engine/render/RenderAssets.h"
+#include "engine/runtime/Engine.h"
 #include "engine/scene/SceneFile.h"
 #include "game/GameKinds.h"
 #include "tests/support/TempDir.h"

@@ -11,11 +11,10 @@
 #include <vector>
 
 #include "bench/FrameTimes.h"
-#include "engine/core/Engine.h"
-#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Settings.h"
-#include "engine/core/Transform.h"
+#include "engine/object/GameObject.h"
+#include "engine/object/Transform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/GraphicsDevice.h"
 #include "engine/render/Light.h"
@@ -26,6 +25,7 @@
 #include "engine/render/RenderPipeline.h"
 #include "engine/render/SceneRenderer.h"
 #include "engine/render/Texture.h"
+#include "engine/runtime/Engine.h"
 
 namespace {
 

@@ -11,12 +11,12 @@
 #include "app/showcase/Showcases.h"
 #include "bench/FrameTimes.h"
 #include "engine/backend/SdlBackend.h"
-#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
-#include "engine/core/SceneManager.h"
 #include "engine/core/Settings.h"
+#include "engine/object/SceneManager.h"
 #include "engine/render/GraphicsDevice.h"
 #include "engine/render/RenderPipeline.h"
+#include "engine/runtime/Engine.h"
 
 namespace {
 

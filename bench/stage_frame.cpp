@@ -10,14 +10,14 @@
 #include <vector>
 
 #include "bench/FrameTimes.h"
-#include "engine/core/Engine.h"
-#include "engine/core/Input.h"
 #include "engine/core/Log.h"
-#include "engine/core/SceneManager.h"
 #include "engine/core/Settings.h"
+#include "engine/input/Input.h"
+#include "engine/object/SceneManager.h"
 #include "engine/render/GraphicsDevice.h"
 #include "engine/render/RenderAssets.h"
 #include "engine/render/RenderPipeline.h"
+#include "engine/runtime/Engine.h"
 #include "engine/scene/GltfTemplate.h"
 #include "engine/scene/SceneFile.h"
 #include "game/GameKinds.h"

@@ -9,12 +9,12 @@
 
 #include "app/showcase/LevelStage.h"
 #include "engine/core/AssetPaths.h"
-#include "engine/core/Engine.h"
-#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/core/Scene.h"
-#include "engine/core/SceneManager.h"
+#include "engine/object/GameObject.h"
+#include "engine/object/Scene.h"
+#include "engine/object/SceneManager.h"
 #include "engine/physics/Physics.h"
+#include "engine/runtime/Engine.h"
 #include "engine/scene/GltfTemplate.h"
 
 namespace {

@@ -9,10 +9,10 @@
 #include <fstream>
 #include <string>
 
-#include "engine/core/Engine.h"
-#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/core/Resources.h"
+#include "engine/object/GameObject.h"
+#include "engine/object/Resources.h"
+#include "engine/runtime/Engine.h"
 #include "engine/scene/GltfTemplate.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

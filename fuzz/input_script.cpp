@@ -7,9 +7,9 @@
 #include <optional>
 #include <string>
 
-#include "engine/core/Input.h"
-#include "engine/core/InputScript.h"
 #include "engine/core/Log.h"
+#include "engine/input/Input.h"
+#include "engine/input/InputScript.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const bool quiet = [] {

@@ -9,8 +9,8 @@
 #include <fstream>
 #include <string>
 
-#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/runtime/Engine.h"
 #include "framework/services/KRGARemoteCfgs.h"
 #include "framework/services/KRRemoteCfgs.h"
 #include "framework/services/RemoteNumber.h"

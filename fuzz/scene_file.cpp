@@ -6,11 +6,11 @@
 #include <cstdlib>
 #include <string>
 
-#include "engine/core/Engine.h"
-#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/core/Resources.h"
-#include "engine/core/SceneManager.h"
+#include "engine/object/GameObject.h"
+#include "engine/object/Resources.h"
+#include "engine/object/SceneManager.h"
+#include "engine/runtime/Engine.h"
 #include "engine/scene/EngineKinds.h"
 #include "engine/scene/SceneFile.h"
 #include "game/GameKinds.h"

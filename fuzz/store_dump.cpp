@@ -10,9 +10,9 @@
 #include <fstream>
 #include <string>
 
-#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
-#include "engine/core/StateDump.h"
+#include "engine/runtime/Engine.h"
+#include "engine/runtime/StateDump.h"
 #include "engine/store/KeyValueStore.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

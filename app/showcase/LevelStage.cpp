@@ -7,8 +7,8 @@
 #include <glm/trigonometric.hpp>
 
 #include "engine/core/AssetPaths.h"
-#include "engine/core/ComponentRegistry.h"
-#include "engine/core/Transform.h"
+#include "engine/object/ComponentRegistry.h"
+#include "engine/object/Transform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"

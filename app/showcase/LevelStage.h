@@ -3,8 +3,8 @@
 #include <memory>
 #include <string>
 
-#include "engine/core/GameObject.h"
-#include "engine/core/Resources.h"
+#include "engine/object/GameObject.h"
+#include "engine/object/Resources.h"
 
 namespace app {
 

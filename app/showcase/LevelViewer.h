@@ -3,8 +3,8 @@
 #include <string>
 
 #include "app/showcase/LevelStage.h"
-#include "engine/core/Component.h"
-#include "engine/core/Object.h"
+#include "engine/object/Component.h"
+#include "engine/object/Object.h"
 #include "engine/ui/Label.h"
 
 namespace app {

@@ -3,9 +3,9 @@
 #include <cmath>
 #include <string>
 
-#include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
-#include "engine/core/Transform.h"
+#include "engine/object/GameObject.h"
+#include "engine/object/Transform.h"
 #include "engine/ui/Button.h"
 
 namespace app {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/core/Component.h"
-#include "engine/core/Object.h"
+#include "engine/object/Component.h"
+#include "engine/object/Object.h"
 #include "engine/ui/Label.h"
 
 namespace app {

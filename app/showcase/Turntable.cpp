@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "engine/core/Input.h"
 #include "engine/core/Time.h"
-#include "engine/core/Transform.h"
+#include "engine/input/Input.h"
+#include "engine/object/Transform.h"
 
 namespace app {
 

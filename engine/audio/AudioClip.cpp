@@ -8,7 +8,7 @@
 #include "engine/audio/AudioDevice.h"
 #include "engine/core/AssetPaths.h"
 #include "engine/core/Log.h"
-#include "engine/core/Resources.h"
+#include "engine/object/Resources.h"
 
 namespace engine {
 namespace {

@@ -2,7 +2,7 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
-#include "engine/core/FieldList.h"
+#include "engine/object/FieldList.h"
 
 namespace engine {
 

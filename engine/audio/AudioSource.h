@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "engine/core/Component.h"
-#include "engine/core/NotCopied.h"
+#include "engine/object/Component.h"
+#include "engine/object/NotCopied.h"
 
 namespace engine {
 template <class S>

@@ -1,8 +1,8 @@
 #include "engine/backend/HeadlessBackend.h"
 
-#include "engine/core/Input.h"
 #include "engine/core/Log.h"
 #include "engine/gl/EglContext.h"
+#include "engine/input/Input.h"
 
 namespace engine {
 

@@ -5,8 +5,8 @@
 #include <fmt/format.h>
 
 #include "engine/core/Application.h"
-#include "engine/core/Input.h"
 #include "engine/core/Log.h"
+#include "engine/input/Input.h"
 
 namespace engine {
 namespace {

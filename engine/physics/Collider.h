@@ -4,9 +4,9 @@
 #include <memory>
 
 #include "engine/core/Bounds.h"
-#include "engine/core/Component.h"
 #include "engine/core/MathTypes.h"
-#include "engine/core/NotCopied.h"
+#include "engine/object/Component.h"
+#include "engine/object/NotCopied.h"
 
 class btCollisionShape;
 

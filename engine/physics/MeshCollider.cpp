@@ -4,8 +4,8 @@
 
 #include <glm/geometric.hpp>
 
-#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/object/GameObject.h"
 #include "engine/physics/BulletMath.h"
 
 namespace engine {

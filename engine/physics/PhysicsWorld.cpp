@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
-#include "engine/core/Engine.h"
-#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
-#include "engine/core/Transform.h"
+#include "engine/object/GameObject.h"
+#include "engine/object/Transform.h"
 #include "engine/physics/BulletMath.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/runtime/Engine.h"
 
 namespace engine {
 namespace {

@@ -5,10 +5,10 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
-#include "engine/core/EnabledSet.h"
-#include "engine/core/GameObject.h"
-#include "engine/core/Input.h"
-#include "engine/core/Transform.h"
+#include "engine/input/Input.h"
+#include "engine/object/EnabledSet.h"
+#include "engine/object/GameObject.h"
+#include "engine/object/Transform.h"
 #include "engine/render/RenderTexture.h"
 
 namespace engine {

@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "engine/core/Component.h"
 #include "engine/core/MathTypes.h"
+#include "engine/object/Component.h"
 #include "engine/render/Ray.h"
 #include "engine/render/Rect.h"
 

@@ -6,12 +6,12 @@
 
 #include <fmt/format.h>
 
-#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/render/GraphicsDevice.h"
 #include "engine/render/ImageFile.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Texture.h"
+#include "engine/runtime/Engine.h"
 
 namespace engine {
 namespace {

@@ -9,10 +9,10 @@
 
 #include <fmt/format.h>
 
-#include "engine/core/Input.h"
 #include "engine/core/Log.h"
 #include "engine/core/Settings.h"
 #include "engine/gl/EglContext.h"
+#include "engine/input/Input.h"
 #include "engine/render/Shader.h"
 
 namespace engine {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/core/EnabledSet.h"
+#include "engine/object/EnabledSet.h"
 
 namespace engine {
 namespace {

@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "engine/core/Component.h"
 #include "engine/core/MathTypes.h"
+#include "engine/object/Component.h"
 
 namespace engine {
 template <class S>

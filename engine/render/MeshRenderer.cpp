@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "engine/core/EnabledSet.h"
-#include "engine/core/GameObject.h"
-#include "engine/core/Transform.h"
+#include "engine/object/EnabledSet.h"
+#include "engine/object/GameObject.h"
+#include "engine/object/Transform.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/core/Bounds.h"
-#include "engine/core/Component.h"
+#include "engine/object/Component.h"
 
 namespace engine {
 template <class S>

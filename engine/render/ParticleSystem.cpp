@@ -5,11 +5,11 @@
 
 #include <glm/geometric.hpp>
 
-#include "engine/core/EnabledSet.h"
-#include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
-#include "engine/core/Transform.h"
+#include "engine/object/EnabledSet.h"
+#include "engine/object/GameObject.h"
+#include "engine/object/Transform.h"
 #include "engine/render/Material.h"
 #include "engine/render/Texture.h"
 

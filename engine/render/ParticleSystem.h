@@ -5,8 +5,8 @@
 #include <random>
 #include <vector>
 
-#include "engine/core/Component.h"
 #include "engine/core/MathTypes.h"
+#include "engine/object/Component.h"
 
 namespace engine {
 template <class S>

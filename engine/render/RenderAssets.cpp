@@ -8,7 +8,7 @@
 
 #include "engine/core/AssetPaths.h"
 #include "engine/core/Log.h"
-#include "engine/core/Resources.h"
+#include "engine/object/Resources.h"
 #include "engine/render/Material.h"
 #include "engine/render/Shader.h"
 #include "engine/render/Texture.h"

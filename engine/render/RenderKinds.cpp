@@ -1,6 +1,6 @@
 #include "engine/render/RenderKinds.h"
 
-#include "engine/core/FieldList.h"
+#include "engine/object/FieldList.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"

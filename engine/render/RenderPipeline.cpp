@@ -4,10 +4,10 @@
 #include <map>
 #include <utility>
 
-#include "engine/core/Engine.h"
 #include "engine/render/GraphicsDevice.h"
 #include "engine/render/RenderAssets.h"
 #include "engine/render/RenderTexture.h"
+#include "engine/runtime/Engine.h"
 
 namespace engine {
 namespace {

@@ -4,7 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/core/Component.h"
+#include "engine/object/Component.h"
 
 namespace engine {
 

@@ -2,10 +2,10 @@
 
 #include "engine/audio/AudioKinds.h"
 #include "engine/core/AssetPaths.h"
-#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/core/Resources.h"
-#include "engine/core/Transform.h"
+#include "engine/object/GameObject.h"
+#include "engine/object/Resources.h"
+#include "engine/object/Transform.h"
 #include "engine/physics/PhysicsKinds.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"

@@ -7,7 +7,7 @@
 #include <system_error>
 
 #include "engine/core/Log.h"
-#include "engine/core/StateDump.h"
+#include "engine/runtime/StateDump.h"
 #include "engine/store/DamagedStoreFile.h"
 #include "engine/store/StoreDatabase.h"
 #include "engine/store/StoreText.h"

@@ -3,9 +3,9 @@
 #include <functional>
 #include <vector>
 
-#include "engine/core/Component.h"
 #include "engine/core/MathTypes.h"
-#include "engine/core/Object.h"
+#include "engine/object/Component.h"
+#include "engine/object/Object.h"
 #include "engine/ui/PointerEvents.h"
 
 namespace engine {

@@ -2,9 +2,9 @@
 
 #include <vector>
 
-#include "engine/core/Component.h"
 #include "engine/core/MathTypes.h"
-#include "engine/core/Object.h"
+#include "engine/object/Component.h"
+#include "engine/object/Object.h"
 
 namespace engine {
 template <class S>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/core/Component.h"
 #include "engine/core/MathTypes.h"
+#include "engine/object/Component.h"
 
 namespace engine {
 template <class S>

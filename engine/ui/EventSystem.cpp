@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/core/Input.h"
+#include "engine/input/Input.h"
 #include "engine/ui/BaseRaycaster.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UICamera.h"

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "engine/core/Component.h"
+#include "engine/object/Component.h"
 #include "engine/ui/BaseRaycaster.h"
 #include "engine/ui/PointerEvents.h"
 

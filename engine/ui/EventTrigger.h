@@ -3,7 +3,7 @@
 #include <functional>
 #include <vector>
 
-#include "engine/core/Component.h"
+#include "engine/object/Component.h"
 #include "engine/ui/PointerEvents.h"
 
 namespace engine::ui {

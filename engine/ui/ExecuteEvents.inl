@@ -2,7 +2,7 @@
 
 // Template part of EventSystem.h.
 
-#include "engine/core/GameObject.h"
+#include "engine/object/GameObject.h"
 
 namespace engine::ui {
 

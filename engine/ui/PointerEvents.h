@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/core/MathTypes.h"
-#include "engine/core/Object.h"
+#include "engine/object/Object.h"
 
 namespace engine {
 class GameObject;

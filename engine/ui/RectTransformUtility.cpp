@@ -1,7 +1,7 @@
 #include "engine/ui/RectTransformUtility.h"
 
-#include "engine/core/Input.h"
-#include "engine/core/Transform.h"
+#include "engine/input/Input.h"
+#include "engine/object/Transform.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UICamera.h"
 

@@ -1,7 +1,7 @@
 #include "engine/ui/Sprite.h"
 
 #include "engine/core/AssetPaths.h"
-#include "engine/core/Resources.h"
+#include "engine/object/Resources.h"
 #include "engine/render/Texture.h"
 
 namespace engine::ui {

@@ -5,8 +5,8 @@
 #include <glm/geometric.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 
-#include "engine/core/Input.h"
-#include "engine/core/Transform.h"
+#include "engine/input/Input.h"
+#include "engine/object/Transform.h"
 #include "engine/render/Camera.h"
 
 namespace engine::ui {

@@ -4,9 +4,9 @@
 #include <map>
 #include <vector>
 
-#include "engine/core/GameObject.h"
-#include "engine/core/StateDump.h"
+#include "engine/object/GameObject.h"
 #include "engine/render/Camera.h"
+#include "engine/runtime/StateDump.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"

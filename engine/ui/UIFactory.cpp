@@ -1,6 +1,6 @@
 #include "engine/ui/UIFactory.h"
 
-#include "engine/core/GameObject.h"
+#include "engine/object/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"

@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <map>
 
-#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/runtime/Engine.h"
 
 namespace engine::web {
 

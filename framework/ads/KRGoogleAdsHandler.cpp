@@ -5,8 +5,8 @@
 
 #include <fmt/format.h>
 
-#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/runtime/Engine.h"
 #include "framework/ads/KRGoogleMobileAdsIDSettings.h"
 #include "platform/ads/MobileAds.h"
 #include "platform/ads/TestAdScreen.h"

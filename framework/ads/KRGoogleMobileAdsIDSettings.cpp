@@ -6,7 +6,7 @@
 
 #include "engine/core/AssetPaths.h"
 #include "engine/core/Log.h"
-#include "engine/core/Resources.h"
+#include "engine/object/Resources.h"
 
 namespace KR {
 namespace {

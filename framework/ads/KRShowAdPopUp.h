@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/core/FieldList.h"
+#include "engine/object/FieldList.h"
 #include "engine/ui/Label.h"
 #include "framework/ui/UIPage.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/core/Component.h"
-#include "engine/core/FieldList.h"
+#include "engine/object/Component.h"
+#include "engine/object/FieldList.h"
 
 // Wiggles a button about its z axis to draw the eye: the first wiggle 2 s after it is shown, then
 // one every 7 s, each decaying from 15 degrees to rest over 2 s.

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/core/GameObject.h"
+#include "engine/object/GameObject.h"
 
 namespace motion_detail {
 

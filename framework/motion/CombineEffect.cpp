@@ -1,6 +1,6 @@
 #include "framework/motion/CombineEffect.h"
 
-#include "engine/core/GameObject.h"
+#include "engine/object/GameObject.h"
 
 namespace Tesmoor {
 

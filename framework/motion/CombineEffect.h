@@ -2,10 +2,10 @@
 
 #include <vector>
 
-#include "engine/core/FieldList.h"
 #include "engine/core/MathTypes.h"
-#include "engine/core/Object.h"
-#include "engine/core/Transform.h"
+#include "engine/object/FieldList.h"
+#include "engine/object/Object.h"
+#include "engine/object/Transform.h"
 #include "engine/render/ParticleSystem.h"
 #include "framework/motion/OnValidateHelper.h"
 

@@ -1,7 +1,7 @@
 #include "framework/motion/GameSetUp.h"
 
 #include "engine/core/Application.h"
-#include "engine/core/GameObject.h"
+#include "engine/object/GameObject.h"
 #include "engine/render/MeshRenderer.h"
 
 namespace Tesmoor {

@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
-#include "engine/core/Transform.h"
+#include "engine/object/GameObject.h"
+#include "engine/object/Transform.h"
 #include "framework/motion/Math.h"
 
 namespace Tesmoor {

@@ -3,9 +3,9 @@
 #include <memory>
 #include <vector>
 
-#include "engine/core/Component.h"
-#include "engine/core/FieldList.h"
-#include "engine/core/Object.h"
+#include "engine/object/Component.h"
+#include "engine/object/FieldList.h"
+#include "engine/object/Object.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Sprite.h"
 

@@ -1,6 +1,6 @@
 #include "framework/motion/MotionKinds.h"
 
-#include "engine/core/FieldList.h"
+#include "engine/object/FieldList.h"
 #include "framework/motion/ButtonAnimBehaviour.h"
 #include "framework/motion/CombineEffect.h"
 #include "framework/motion/GameSetUp.h"

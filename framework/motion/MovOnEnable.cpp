@@ -1,8 +1,8 @@
 #include "framework/motion/MovOnEnable.h"
 
-#include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
-#include "engine/core/Transform.h"
+#include "engine/object/GameObject.h"
+#include "engine/object/Transform.h"
 #include "engine/ui/RectTransform.h"
 #include "framework/motion/Smoothing.h"
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "engine/core/Component.h"
-#include "engine/core/FieldList.h"
 #include "engine/core/MathTypes.h"
+#include "engine/object/Component.h"
+#include "engine/object/FieldList.h"
 
 namespace Tesmoor {
 

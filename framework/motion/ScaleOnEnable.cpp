@@ -1,7 +1,7 @@
 #include "framework/motion/ScaleOnEnable.h"
 
 #include "engine/core/Time.h"
-#include "engine/core/Transform.h"
+#include "engine/object/Transform.h"
 #include "framework/motion/Math.h"
 
 namespace Tesmoor {

@@ -3,11 +3,11 @@
 #include <mutex>
 #include <string>
 
-#include "engine/core/Component.h"
-#include "engine/core/Engine.h"
-#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/core/Object.h"
+#include "engine/object/Component.h"
+#include "engine/object/GameObject.h"
+#include "engine/object/Object.h"
+#include "engine/runtime/Engine.h"
 
 namespace singleton_detail {
 

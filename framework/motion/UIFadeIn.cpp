@@ -1,7 +1,7 @@
 #include "framework/motion/UIFadeIn.h"
 
-#include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
+#include "engine/object/GameObject.h"
 
 void UIFadeIn::Fields(engine::FieldList<UIFadeIn>& f) {
     f.Add("m_delayTimer", &UIFadeIn::m_delayTimer)

@@ -1,6 +1,6 @@
 #include "framework/services/BootKinds.h"
 
-#include "engine/core/FieldList.h"
+#include "engine/object/FieldList.h"
 #include "engine/render/Texture.h"
 #include "framework/services/DPGameManager.h"
 #include "framework/services/DelayedActivation.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/core/FieldList.h"
-#include "engine/core/GameObject.h"
+#include "engine/object/FieldList.h"
+#include "engine/object/GameObject.h"
 
 namespace KR {
 

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "engine/core/GameObject.h"
-#include "engine/core/Input.h"
-#include "engine/core/Resources.h"
-#include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/object/GameObject.h"
+#include "engine/object/Resources.h"
+#include "engine/object/SceneManager.h"
 #include "engine/render/Graphics.h"
 #include "engine/render/Texture.h"
 

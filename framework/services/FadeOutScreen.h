@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/core/FieldList.h"
+#include "engine/object/FieldList.h"
 #include "engine/render/Overlay.h"
 #include "engine/render/Texture.h"
 #include "framework/motion/Singleton.h"

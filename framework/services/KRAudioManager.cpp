@@ -5,11 +5,11 @@
 #include <algorithm>
 #include <limits>
 
-#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
-#include "engine/core/StateDump.h"
-#include "engine/core/Transform.h"
+#include "engine/object/GameObject.h"
+#include "engine/object/Transform.h"
+#include "engine/runtime/StateDump.h"
 #include "framework/services/KRMusicSave.h"
 
 namespace KR {

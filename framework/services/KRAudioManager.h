@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "engine/audio/AudioSource.h"
-#include "engine/core/Component.h"
-#include "engine/core/Object.h"
+#include "engine/object/Component.h"
+#include "engine/object/Object.h"
 #include "framework/services/SoundDesc.h"
 
 namespace KR {

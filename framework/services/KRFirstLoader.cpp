@@ -1,7 +1,7 @@
 #include "framework/services/KRFirstLoader.h"
 
 #include "engine/core/Log.h"
-#include "engine/core/SceneManager.h"
+#include "engine/object/SceneManager.h"
 #include "framework/services/KRMusicSave.h"
 
 namespace KR {

@@ -1,9 +1,9 @@
 #include "framework/services/KRGameLoader.h"
 
 #include "engine/core/Application.h"
-#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/core/Resources.h"
+#include "engine/object/GameObject.h"
+#include "engine/object/Resources.h"
 #include "framework/ads/KRAdsHandler.h"
 #include "framework/services/KRGARemoteCfgs.h"
 #include "framework/services/KRIAPManager.h"

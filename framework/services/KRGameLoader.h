@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "engine/core/Component.h"
-#include "engine/core/FieldList.h"
+#include "engine/object/Component.h"
+#include "engine/object/FieldList.h"
 #include "engine/render/Texture.h"
 
 namespace engine {

@@ -3,8 +3,8 @@
 #include <functional>
 #include <string>
 
-#include "engine/core/Component.h"
-#include "engine/core/FieldList.h"
+#include "engine/object/Component.h"
+#include "engine/object/FieldList.h"
 
 namespace KR {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/core/FieldList.h"
+#include "engine/object/FieldList.h"
 #include "framework/motion/Singleton.h"
 
 namespace KR {

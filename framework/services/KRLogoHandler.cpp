@@ -1,8 +1,8 @@
 #include "framework/services/KRLogoHandler.h"
 
 #include "engine/audio/AudioSource.h"
-#include "engine/core/GameObject.h"
-#include "engine/core/SceneManager.h"
+#include "engine/object/GameObject.h"
+#include "engine/object/SceneManager.h"
 #include "framework/services/FadeOutScreen.h"
 #include "framework/services/KRMusicSave.h"
 

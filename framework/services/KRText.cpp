@@ -1,6 +1,6 @@
 #include "framework/services/KRText.h"
 
-#include "engine/core/GameObject.h"
+#include "engine/object/GameObject.h"
 
 namespace KR {
 

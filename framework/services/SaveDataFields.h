@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/core/FieldList.h"
+#include "engine/object/FieldList.h"
 #include "framework/services/KRSaver.h"
 
 namespace KR {

@@ -1,6 +1,6 @@
 #include "framework/services/ServicesKinds.h"
 
-#include "engine/core/FieldList.h"
+#include "engine/object/FieldList.h"
 #include "framework/services/KRAudioManager.h"
 #include "framework/services/KRText.h"
 #include "framework/services/theLocalizer.h"

@@ -1,6 +1,6 @@
 #include "framework/services/SplashGoneDetector.h"
 
-#include "engine/core/Input.h"
+#include "engine/input/Input.h"
 #include "engine/render/Capture.h"
 #include "engine/render/Texture.h"
 

@@ -1,7 +1,7 @@
 #include "framework/services/theLocalizer.h"
 
-#include "engine/core/Engine.h"
-#include "engine/core/GameObject.h"
+#include "engine/object/GameObject.h"
+#include "engine/runtime/Engine.h"
 #include "framework/tagfile/TagFile.h"
 #include "framework/tagfile/TagLine.h"
 

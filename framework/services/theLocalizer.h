@@ -5,9 +5,9 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/core/Component.h"
-#include "engine/core/FieldList.h"
-#include "engine/core/Object.h"
+#include "engine/object/Component.h"
+#include "engine/object/FieldList.h"
+#include "engine/object/Object.h"
 
 namespace KR {
 

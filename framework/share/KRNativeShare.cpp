@@ -6,10 +6,10 @@
 #include <fmt/format.h>
 
 #include "engine/core/Application.h"
-#include "engine/core/GameObject.h"
-#include "engine/core/Input.h"
 #include "engine/core/Log.h"
-#include "engine/core/Transform.h"
+#include "engine/input/Input.h"
+#include "engine/object/GameObject.h"
+#include "engine/object/Transform.h"
 #include "engine/render/Capture.h"
 #include "engine/render/ImageFile.h"
 #include "engine/render/Rect.h"

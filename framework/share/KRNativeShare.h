@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "engine/core/Component.h"
-#include "engine/core/Object.h"
+#include "engine/object/Component.h"
+#include "engine/object/Object.h"
 
 namespace engine {
 class Texture2D;

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/core/Resources.h"
+#include "engine/object/Resources.h"
 #include "framework/tagfile/TagDir.h"
 
 namespace KR {

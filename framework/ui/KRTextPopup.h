@@ -3,11 +3,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Component.h"
-#include "engine/core/FieldList.h"
 #include "engine/core/MathTypes.h"
-#include "engine/core/Object.h"
-#include "engine/core/Routine.h"
+#include "engine/object/Component.h"
+#include "engine/object/FieldList.h"
+#include "engine/object/Object.h"
+#include "engine/object/Routine.h"
 #include "engine/ui/Label.h"
 
 namespace KR {

@@ -1,6 +1,6 @@
 #include "framework/ui/PreSet.h"
 
-#include "engine/core/GameObject.h"
+#include "engine/object/GameObject.h"
 
 namespace KR {
 

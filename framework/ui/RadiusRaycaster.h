@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/core/MathTypes.h"
-#include "engine/core/Object.h"
+#include "engine/object/Object.h"
 #include "engine/render/Rect.h"
 #include "engine/ui/BaseRaycaster.h"
 #include "engine/ui/GraphicRaycaster.h"

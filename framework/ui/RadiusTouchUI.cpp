@@ -1,7 +1,7 @@
 #include "framework/ui/RadiusTouchUI.h"
 
-#include "engine/core/GameObject.h"
-#include "engine/core/Transform.h"
+#include "engine/object/GameObject.h"
+#include "engine/object/Transform.h"
 #include "engine/ui/Canvas.h"
 
 namespace KR {

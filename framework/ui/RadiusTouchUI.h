@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/core/Component.h"
+#include "engine/object/Component.h"
 
 namespace engine {
 class Transform;

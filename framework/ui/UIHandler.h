@@ -7,9 +7,9 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/audio/AudioSource.h"
-#include "engine/core/Component.h"
-#include "engine/core/FieldList.h"
-#include "engine/core/Object.h"
+#include "engine/object/Component.h"
+#include "engine/object/FieldList.h"
+#include "engine/object/Object.h"
 #include "framework/ui/UIPage.h"
 
 namespace KR {

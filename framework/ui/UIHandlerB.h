@@ -4,9 +4,9 @@
 #include <typeinfo>
 #include <vector>
 
-#include "engine/core/Component.h"
-#include "engine/core/FieldList.h"
-#include "engine/core/Object.h"
+#include "engine/object/Component.h"
+#include "engine/object/FieldList.h"
+#include "engine/object/Object.h"
 #include "framework/ui/UIPage.h"
 
 namespace KR {

@@ -1,8 +1,8 @@
 #include "framework/ui/UIKRMessageBox.h"
 
-#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/core/Transform.h"
+#include "engine/object/GameObject.h"
+#include "engine/object/Transform.h"
 #include "framework/motion/KRHelper.h"
 #include "framework/services/theLocalizer.h"
 

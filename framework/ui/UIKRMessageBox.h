@@ -3,9 +3,9 @@
 #include <array>
 #include <string>
 
-#include "engine/core/FieldList.h"
 #include "engine/core/MathTypes.h"
-#include "engine/core/Object.h"
+#include "engine/object/FieldList.h"
+#include "engine/object/Object.h"
 #include "engine/ui/RectTransform.h"
 #include "framework/services/KRText.h"
 #include "framework/ui/MB.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/core/FieldList.h"
-#include "engine/core/Object.h"
+#include "engine/object/FieldList.h"
+#include "engine/object/Object.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 #include "framework/ui/UIPage.h"

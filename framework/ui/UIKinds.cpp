@@ -1,6 +1,6 @@
 #include "framework/ui/UIKinds.h"
 
-#include "engine/core/FieldList.h"
+#include "engine/object/FieldList.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/UIDump.h"
 #include "framework/ui/KRTextPopup.h"

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <memory>
 
-#include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
-#include "engine/core/Transform.h"
+#include "engine/object/GameObject.h"
+#include "engine/object/Transform.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Sprite.h"
 

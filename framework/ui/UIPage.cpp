@@ -1,10 +1,10 @@
 #include "framework/ui/UIPage.h"
 
-#include "engine/core/GameObject.h"
-#include "engine/core/Input.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
-#include "engine/core/Transform.h"
+#include "engine/input/Input.h"
+#include "engine/object/GameObject.h"
+#include "engine/object/Transform.h"
 #include "framework/motion/Smoothing.h"
 #include "framework/ui/UIHandler.h"
 

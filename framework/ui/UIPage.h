@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/FieldList.h"
-#include "engine/core/Object.h"
+#include "engine/object/FieldList.h"
+#include "engine/object/Object.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"

@@ -1,7 +1,7 @@
 #include "framework/ui/UIShowcase.h"
 
-#include "engine/core/GameObject.h"
-#include "engine/core/Resources.h"
+#include "engine/object/GameObject.h"
+#include "engine/object/Resources.h"
 #include "engine/ui/Button.h"
 #include "framework/motion/KRHelper.h"
 #include "framework/services/theLocalizer.h"

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "engine/core/FieldList.h"
-#include "engine/core/Object.h"
+#include "engine/object/FieldList.h"
+#include "engine/object/Object.h"
 #include "framework/services/KRText.h"
 #include "framework/ui/UIPage.h"
 

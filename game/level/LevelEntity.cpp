@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "engine/core/GameObject.h"
+#include "engine/object/GameObject.h"
 #include "game/pottery/PotteryObject.h"
 #include "game/pottery/PotteryObjectDrag.h"
 

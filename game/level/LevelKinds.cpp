@@ -1,6 +1,6 @@
 #include "game/level/LevelKinds.h"
 
-#include "engine/core/FieldList.h"
+#include "engine/object/FieldList.h"
 #include "framework/motion/CombineEffect.h"
 #include "framework/motion/MovOnEnable.h"
 #include "game/level/LevelEntity.h"

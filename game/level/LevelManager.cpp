@@ -4,8 +4,8 @@
 
 #include <glm/geometric.hpp>
 
-#include "engine/core/Input.h"
 #include "engine/core/Log.h"
+#include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Mesh.h"
 #include "engine/ui/EventSystem.h"

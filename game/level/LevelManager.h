@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Component.h"
-#include "engine/core/FieldList.h"
 #include "engine/core/MathTypes.h"
-#include "engine/core/Object.h"
+#include "engine/object/Component.h"
+#include "engine/object/FieldList.h"
+#include "engine/object/Object.h"
 #include "engine/render/Ray.h"
 #include "game/level/TransfromMovHelper.h"
 #include "game/pottery/TouchControl.h"

@@ -1,8 +1,8 @@
 // The end of a level: the win with its reveal and the selling screen, the skip for a rewarded video,
 // and the exit through the loading scene.
 
-#include "engine/core/GameObject.h"
-#include "engine/core/Transform.h"
+#include "engine/object/GameObject.h"
+#include "engine/object/Transform.h"
 #include "framework/ads/KRAdsHandler.h"
 #include "framework/motion/CombineEffect.h"
 #include "framework/motion/MovOnEnable.h"

@@ -3,11 +3,11 @@
 #include <glm/common.hpp>
 #include <glm/geometric.hpp>
 #include "engine/core/Bounds.h"
-#include "engine/core/GameObject.h"
-#include "engine/core/StateDump.h"
-#include "engine/core/Transform.h"
+#include "engine/object/GameObject.h"
+#include "engine/object/Transform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/runtime/StateDump.h"
 #include "game/level/LevelEntity.h"
 #include "game/level/LevelManager.h"
 #include "game/pottery/ObjectFinal.h"

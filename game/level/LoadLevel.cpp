@@ -4,10 +4,10 @@
 
 #include <fmt/format.h>
 
-#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/core/Resources.h"
-#include "engine/core/SceneManager.h"
+#include "engine/object/GameObject.h"
+#include "engine/object/Resources.h"
+#include "engine/object/SceneManager.h"
 #include "game/level/LevelEntity.h"
 #include "game/level/LevelManager.h"
 #include "game/level/UserData.h"

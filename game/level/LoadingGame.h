@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/core/Component.h"
-#include "engine/core/FieldList.h"
+#include "engine/object/Component.h"
+#include "engine/object/FieldList.h"
 
 // Starts the first level of a launch: before its first frame it opens the loading scene for the next
 // normal level.

@@ -1,6 +1,6 @@
 #include "game/level/StateMarker.h"
 
-#include "engine/core/GameObject.h"
+#include "engine/object/GameObject.h"
 
 namespace Potwise {
 

@@ -2,9 +2,9 @@
 
 #include <memory>
 
-#include "engine/core/Component.h"
-#include "engine/core/FieldList.h"
 #include "engine/core/MathTypes.h"
+#include "engine/object/Component.h"
+#include "engine/object/FieldList.h"
 
 namespace Potwise {
 

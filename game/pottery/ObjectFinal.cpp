@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/core/Resources.h"
 #include "engine/core/Time.h"
+#include "engine/object/GameObject.h"
+#include "engine/object/Resources.h"
 #include "game/pottery/ColliderAuthoring.h"
 
 namespace Potwise {

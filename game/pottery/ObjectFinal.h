@@ -2,9 +2,9 @@
 
 #include <memory>
 
-#include "engine/core/Component.h"
-#include "engine/core/FieldList.h"
 #include "engine/core/MathTypes.h"
+#include "engine/object/Component.h"
+#include "engine/object/FieldList.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Texture.h"

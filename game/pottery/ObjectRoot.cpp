@@ -1,6 +1,6 @@
 #include "game/pottery/ObjectRoot.h"
 
-#include "engine/core/GameObject.h"
+#include "engine/object/GameObject.h"
 #include "game/pottery/ColliderAuthoring.h"
 
 namespace Potwise {

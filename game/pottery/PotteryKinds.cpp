@@ -1,6 +1,6 @@
 #include "game/pottery/PotteryKinds.h"
 
-#include "engine/core/FieldList.h"
+#include "engine/object/FieldList.h"
 #include "game/pottery/ObjectFinal.h"
 #include "game/pottery/ObjectPart.h"
 #include "game/pottery/ObjectRoot.h"

@@ -2,10 +2,10 @@
 
 #include <vector>
 
-#include "engine/core/Component.h"
-#include "engine/core/FieldList.h"
 #include "engine/core/MathTypes.h"
-#include "engine/core/Routine.h"
+#include "engine/object/Component.h"
+#include "engine/object/FieldList.h"
+#include "engine/object/Routine.h"
 #include "game/pottery/ObjectFinal.h"
 #include "game/pottery/ObjectPart.h"
 #include "game/pottery/ObjectRoot.h"

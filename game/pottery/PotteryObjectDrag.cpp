@@ -1,6 +1,6 @@
 #include "game/pottery/PotteryObjectDrag.h"
 
-#include "engine/core/GameObject.h"
+#include "engine/object/GameObject.h"
 #include "engine/physics/BoxCollider.h"
 
 namespace Potwise {

@@ -1,7 +1,7 @@
 #include "game/pottery/TouchControl.h"
 
-#include "engine/core/Input.h"
 #include "engine/core/Time.h"
+#include "engine/input/Input.h"
 
 namespace Potwise {
 

@@ -1,6 +1,6 @@
 #include "game/screens/ScreenButtons.h"
 
-#include "engine/core/GameObject.h"
+#include "engine/object/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
 

@@ -1,6 +1,6 @@
 #include "game/screens/ScreenKinds.h"
 
-#include "engine/core/FieldList.h"
+#include "engine/object/FieldList.h"
 #include "game/screens/ScreenSprites.h"
 #include "game/screens/ScreenState.h"
 #include "game/screens/SoldTextAnim.h"

@@ -1,6 +1,6 @@
 #include "game/screens/ScreenSprites.h"
 
-#include "engine/core/Resources.h"
+#include "engine/object/Resources.h"
 #include "engine/ui/Sprite.h"
 
 namespace Potwise {

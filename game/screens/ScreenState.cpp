@@ -1,7 +1,7 @@
 #include "game/screens/ScreenState.h"
 
-#include "engine/core/GameObject.h"
-#include "engine/core/StateDump.h"
+#include "engine/object/GameObject.h"
+#include "engine/runtime/StateDump.h"
 #include "game/level/UserData.h"
 #include "game/screens/UICoinsText.h"
 #include "game/screens/UIOffer.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Time.h"
-#include "engine/core/Transform.h"
+#include "engine/object/Transform.h"
 #include "framework/motion/CombineEffect.h"
 #include "framework/services/KRAudioManager.h"
 

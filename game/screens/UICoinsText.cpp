@@ -4,8 +4,8 @@
 
 #include <fmt/format.h>
 
-#include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
+#include "engine/object/GameObject.h"
 #include "framework/motion/CombineEffect.h"
 #include "framework/services/KRAudioManager.h"
 #include "game/level/UserData.h"

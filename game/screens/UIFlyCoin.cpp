@@ -4,10 +4,10 @@
 
 #include <glm/geometric.hpp>
 
-#include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
-#include "engine/core/Transform.h"
+#include "engine/object/GameObject.h"
+#include "engine/object/Transform.h"
 #include "framework/motion/Math.h"
 #include "framework/motion/Smoothing.h"
 

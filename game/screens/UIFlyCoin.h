@@ -1,8 +1,8 @@
 #pragma once
 
-#include "engine/core/Component.h"
-#include "engine/core/FieldList.h"
 #include "engine/core/MathTypes.h"
+#include "engine/object/Component.h"
+#include "engine/object/FieldList.h"
 
 // One coin of a sale: it bursts out from where the offer was accepted and homes into the coin counter,
 // its parent, whose origin it flies to. Its owner steps it with OnUpdate and recycles it on arrival.

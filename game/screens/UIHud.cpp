@@ -2,7 +2,7 @@
 
 #include <fmt/format.h>
 
-#include "engine/core/GameObject.h"
+#include "engine/object/GameObject.h"
 #include "framework/motion/MovOnEnable.h"
 #include "game/level/LevelManager.h"
 #include "game/level/UserData.h"

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "engine/core/Component.h"
-#include "engine/core/FieldList.h"
-#include "engine/core/Object.h"
+#include "engine/object/Component.h"
+#include "engine/object/FieldList.h"
+#include "engine/object/Object.h"
 #include "engine/ui/Label.h"
 
 // One line of a price list: the item's name and its price.

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
+#include "engine/object/GameObject.h"
 #include "framework/motion/Math.h"
 #include "framework/services/KRAudioManager.h"
 #include "game/level/HapticFeedback.h"

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "engine/core/Component.h"
-#include "engine/core/FieldList.h"
-#include "engine/core/NotCopied.h"
-#include "engine/core/Object.h"
-#include "engine/core/Routine.h"
-#include "engine/core/Transform.h"
+#include "engine/object/Component.h"
+#include "engine/object/FieldList.h"
+#include "engine/object/NotCopied.h"
+#include "engine/object/Object.h"
+#include "engine/object/Routine.h"
+#include "engine/object/Transform.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"

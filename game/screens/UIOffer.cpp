@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
-#include "engine/core/Engine.h"
-#include "engine/core/GameObject.h"
-#include "engine/core/Input.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/object/GameObject.h"
 #include "engine/render/Camera.h"
+#include "engine/runtime/Engine.h"
 #include "framework/ads/KRAdsHandler.h"
 #include "framework/motion/MovOnEnable.h"
 #include "framework/services/DPGameManager.h"

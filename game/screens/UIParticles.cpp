@@ -4,7 +4,7 @@
 
 #include <glm/common.hpp>
 
-#include "engine/core/GameObject.h"
+#include "engine/object/GameObject.h"
 #include "engine/render/Texture.h"
 
 void UIParticleSystem::Fields(engine::FieldList<UIParticleSystem>& f) {

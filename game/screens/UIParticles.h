@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "engine/core/FieldList.h"
+#include "engine/object/FieldList.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/ui/Graphic.h"
 

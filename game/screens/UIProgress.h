@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "engine/core/Component.h"
-#include "engine/core/FieldList.h"
-#include "engine/core/Object.h"
-#include "engine/core/Transform.h"
+#include "engine/object/Component.h"
+#include "engine/object/FieldList.h"
+#include "engine/object/Object.h"
+#include "engine/object/Transform.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 #include "framework/motion/MovOnEnable.h"

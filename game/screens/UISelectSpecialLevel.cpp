@@ -1,6 +1,6 @@
 #include "game/screens/UISelectSpecialLevel.h"
 
-#include "engine/core/GameObject.h"
+#include "engine/object/GameObject.h"
 #include "game/level/LoadLevel.h"
 #include "game/level/UserData.h"
 #include "game/screens/ScreenButtons.h"

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "engine/core/Time.h"
-#include "engine/core/Transform.h"
+#include "engine/object/Transform.h"
 #include "framework/motion/Math.h"
 #include "game/level/HapticFeedback.h"
 

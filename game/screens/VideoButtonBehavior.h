@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/core/Component.h"
-#include "engine/core/FieldList.h"
+#include "engine/object/Component.h"
+#include "engine/object/FieldList.h"
 
 // The wiggle of a rewarded-video button when no video is ready: a failure pulse and a one-second
 // decaying shake about the z axis. Enabled only while it wiggles.

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <memory>
 
-#include "engine/core/Component.h"
-#include "engine/core/FieldList.h"
+#include "engine/object/Component.h"
+#include "engine/object/FieldList.h"
 #include "engine/physics/RaycastHit.h"
 #include "engine/render/Material.h"
 #include "engine/render/RenderTexture.h"

@@ -4,9 +4,9 @@
 #include <memory>
 #include <vector>
 
-#include "engine/core/Component.h"
-#include "engine/core/FieldList.h"
 #include "engine/core/MathTypes.h"
+#include "engine/object/Component.h"
+#include "engine/object/FieldList.h"
 #include "engine/render/Texture.h"
 
 namespace Potwise {

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "engine/core/Input.h"
 #include "engine/core/Time.h"
+#include "engine/input/Input.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"

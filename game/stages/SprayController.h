@@ -4,11 +4,11 @@
 #include <memory>
 #include <vector>
 
-#include "engine/core/Component.h"
-#include "engine/core/FieldList.h"
-#include "engine/core/GameObject.h"
 #include "engine/core/MathTypes.h"
-#include "engine/core/Transform.h"
+#include "engine/object/Component.h"
+#include "engine/object/FieldList.h"
+#include "engine/object/GameObject.h"
+#include "engine/object/Transform.h"
 #include "engine/render/Texture.h"
 #include "framework/motion/CombineEffect.h"
 #include "game/stages/IndentDraw.h"

@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
-#include "engine/core/Component.h"
-#include "engine/core/FieldList.h"
+#include "engine/object/Component.h"
+#include "engine/object/FieldList.h"
 
 // The spray gun model: it shakes and ticks the haptics while it sprays, and hisses.
 class SprayGun : public engine::Component {

@@ -1,6 +1,6 @@
 #include "game/stages/StageKinds.h"
 
-#include "engine/core/FieldList.h"
+#include "engine/object/FieldList.h"
 #include "game/stages/FiringController.h"
 #include "game/stages/IndentDraw.h"
 #include "game/stages/KRPaintTexOnTop.h"

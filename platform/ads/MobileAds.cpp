@@ -3,8 +3,8 @@
 #include <map>
 
 #include "engine/core/Application.h"
-#include "engine/core/Engine.h"
 #include "engine/core/Time.h"
+#include "engine/runtime/Engine.h"
 #include "platform/ads/AdNetwork.h"
 #include "platform/ads/TestAdScreen.h"
 

@@ -5,9 +5,9 @@
 
 #include <fmt/format.h>
 
-#include "engine/core/GameObject.h"
-#include "engine/core/Object.h"
-#include "engine/core/SceneManager.h"
+#include "engine/object/GameObject.h"
+#include "engine/object/Object.h"
+#include "engine/object/SceneManager.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"

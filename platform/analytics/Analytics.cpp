@@ -6,10 +6,10 @@
 #include <sstream>
 
 #include "engine/core/Application.h"
-#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Settings.h"
 #include "engine/core/Time.h"
+#include "engine/runtime/Engine.h"
 #include "engine/web/WebRequest.h"
 
 namespace platform::analytics {

@@ -1,8 +1,8 @@
 #include "platform/haptics/Haptics.h"
 
-#include "engine/core/Engine.h"
-#include "engine/core/StateDump.h"
 #include "engine/core/Time.h"
+#include "engine/runtime/Engine.h"
+#include "engine/runtime/StateDump.h"
 
 namespace platform {
 namespace {

@@ -6,9 +6,9 @@
 #include <CLI/CLI.hpp>
 
 #include "engine/core/AssetPaths.h"
-#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/core/Resources.h"
+#include "engine/object/GameObject.h"
+#include "engine/object/Resources.h"
 #include "engine/render/RenderAssets.h"
 #include "engine/scene/GltfTemplate.h"
 #include "engine/scene/SceneFile.h"

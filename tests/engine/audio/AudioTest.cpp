@@ -18,8 +18,8 @@
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/AssetPaths.h"
-#include "engine/core/GameObject.h"
-#include "engine/core/Resources.h"
+#include "engine/object/GameObject.h"
+#include "engine/object/Resources.h"
 #include "tests/engine/core/CoreFixture.h"
 #include "tests/support/TempDir.h"
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/core/ComponentRegistry.h"
+#include "engine/object/ComponentRegistry.h"
 #include "tests/engine/core/CoreFixture.h"
 
 using namespace engine;

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Component.h"
-#include "engine/core/Engine.h"
-#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/object/Component.h"
+#include "engine/object/GameObject.h"
+#include "engine/runtime/Engine.h"
 
 namespace enginetest {
 

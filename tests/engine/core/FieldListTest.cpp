@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "engine/core/FieldList.h"
-#include "engine/core/Transform.h"
+#include "engine/object/FieldList.h"
+#include "engine/object/Transform.h"
 #include "tests/engine/core/CoreFixture.h"
 
 using namespace engine;

@@ -4,10 +4,10 @@
 #include <cstdlib>
 #include <new>
 
-#include "engine/core/Input.h"
-#include "engine/core/InputScript.h"
-#include "engine/core/Resources.h"
-#include "engine/core/Transform.h"
+#include "engine/input/Input.h"
+#include "engine/input/InputScript.h"
+#include "engine/object/Resources.h"
+#include "engine/object/Transform.h"
 #include "tests/engine/core/CoreFixture.h"
 
 using namespace engine;

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "engine/core/Scene.h"
-#include "engine/core/SceneManager.h"
-#include "engine/core/Transform.h"
-#include "engine/core/World.h"
+#include "engine/object/Scene.h"
+#include "engine/object/SceneManager.h"
+#include "engine/object/Transform.h"
+#include "engine/object/World.h"
 #include "tests/engine/core/CoreFixture.h"
 
 using namespace engine;

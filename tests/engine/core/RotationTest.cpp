@@ -3,7 +3,7 @@
 #include <glm/geometric.hpp>
 
 #include "engine/core/MathTypes.h"
-#include "engine/core/Transform.h"
+#include "engine/object/Transform.h"
 #include "tests/engine/core/CoreFixture.h"
 
 using namespace engine;

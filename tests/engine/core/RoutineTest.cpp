@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "engine/core/Routine.h"
 #include "engine/core/Time.h"
+#include "engine/object/Routine.h"
 #include "tests/engine/core/CoreFixture.h"
 
 using namespace engine;

@@ -2,12 +2,12 @@
 
 #include <glm/geometric.hpp>
 
-#include "engine/core/Engine.h"
-#include "engine/core/GameObject.h"
-#include "engine/core/Input.h"
-#include "engine/core/Transform.h"
+#include "engine/input/Input.h"
+#include "engine/object/GameObject.h"
+#include "engine/object/Transform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Ray.h"
+#include "engine/runtime/Engine.h"
 
 using namespace engine;
 

@@ -7,8 +7,8 @@
 #include <filesystem>
 
 #include "RenderTestSupport.h"
-#include "engine/core/GameObject.h"
-#include "engine/core/Transform.h"
+#include "engine/object/GameObject.h"
+#include "engine/object/Transform.h"
 #include "engine/render/Capture.h"
 #include "engine/render/ImageFile.h"
 #include "engine/render/QuadDrawer.h"

@@ -1,13 +1,13 @@
 #include <gtest/gtest.h>
 
 #include "RenderTestSupport.h"
-#include "engine/core/Engine.h"
-#include "engine/core/Input.h"
 #include "engine/core/Settings.h"
+#include "engine/input/Input.h"
 #include "engine/render/QuadDrawer.h"
 #include "engine/render/RenderPipeline.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Texture.h"
+#include "engine/runtime/Engine.h"
 
 using namespace engine;
 using rendertest::At;

@@ -6,10 +6,9 @@
 #include <fstream>
 
 #include "engine/core/AssetPaths.h"
-#include "engine/core/Engine.h"
-#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/core/Resources.h"
+#include "engine/object/GameObject.h"
+#include "engine/object/Resources.h"
 #include "engine/render/ImageFile.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
@@ -17,6 +16,7 @@
 #include "engine/render/RenderAssets.h"
 #include "engine/render/Shader.h"
 #include "engine/render/Texture.h"
+#include "engine/runtime/Engine.h"
 #include "tests/support/TempDir.h"
 
 using namespace engine;

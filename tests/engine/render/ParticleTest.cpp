@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "RenderTestSupport.h"
-#include "engine/core/GameObject.h"
-#include "engine/core/Transform.h"
+#include "engine/object/GameObject.h"
+#include "engine/object/Transform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Texture.h"

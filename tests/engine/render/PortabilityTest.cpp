@@ -3,8 +3,8 @@
 #include <cstdlib>
 
 #include "RenderTestSupport.h"
-#include "engine/core/GameObject.h"
-#include "engine/core/Transform.h"
+#include "engine/object/GameObject.h"
+#include "engine/object/Transform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"

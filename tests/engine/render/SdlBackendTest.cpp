@@ -6,12 +6,12 @@
 
 #include "engine/backend/SdlBackend.h"
 #include "engine/core/Application.h"
-#include "engine/core/Engine.h"
-#include "engine/core/Input.h"
 #include "engine/core/Log.h"
+#include "engine/input/Input.h"
 #include "engine/render/GraphicsDevice.h"
 #include "engine/render/QuadDrawer.h"
 #include "engine/render/RenderPipeline.h"
+#include "engine/runtime/Engine.h"
 
 using namespace engine;
 

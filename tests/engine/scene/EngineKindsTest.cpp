@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "engine/core/ComponentRegistry.h"
-#include "engine/core/Resources.h"
-#include "engine/core/Transform.h"
+#include "engine/object/ComponentRegistry.h"
+#include "engine/object/Resources.h"
+#include "engine/object/Transform.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"

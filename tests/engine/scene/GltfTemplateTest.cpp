@@ -4,10 +4,10 @@
 #include <fstream>
 #include <functional>
 
-#include "engine/core/ComponentRegistry.h"
-#include "engine/core/FieldList.h"
-#include "engine/core/Resources.h"
-#include "engine/core/Transform.h"
+#include "engine/object/ComponentRegistry.h"
+#include "engine/object/FieldList.h"
+#include "engine/object/Resources.h"
+#include "engine/object/Transform.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"

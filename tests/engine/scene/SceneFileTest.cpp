@@ -3,11 +3,11 @@
 #include <fstream>
 
 #include "engine/core/AssetPaths.h"
-#include "engine/core/FieldList.h"
-#include "engine/core/Resources.h"
-#include "engine/core/Scene.h"
-#include "engine/core/SceneManager.h"
-#include "engine/core/Transform.h"
+#include "engine/object/FieldList.h"
+#include "engine/object/Resources.h"
+#include "engine/object/Scene.h"
+#include "engine/object/SceneManager.h"
+#include "engine/object/Transform.h"
 #include "engine/scene/SceneFile.h"
 #include "engine/ui/RectTransform.h"
 #include "tests/engine/core/CoreFixture.h"

@@ -3,8 +3,8 @@
 
 #include <vector>
 
-#include "engine/core/SceneManager.h"
-#include "engine/core/Transform.h"
+#include "engine/object/SceneManager.h"
+#include "engine/object/Transform.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"

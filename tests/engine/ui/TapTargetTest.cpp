@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "engine/core/InputScript.h"
+#include "engine/input/InputScript.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"

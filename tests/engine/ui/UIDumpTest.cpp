@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/core/StateDump.h"
+#include "engine/runtime/StateDump.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"

@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/core/Engine.h"
-#include "engine/core/GameObject.h"
-#include "engine/core/Input.h"
 #include "engine/core/Log.h"
+#include "engine/input/Input.h"
+#include "engine/object/GameObject.h"
+#include "engine/runtime/Engine.h"
 
 namespace uitest {
 

@@ -4,12 +4,12 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/core/Engine.h"
-#include "engine/core/Scene.h"
-#include "engine/core/SceneManager.h"
 #include "engine/core/Settings.h"
 #include "engine/core/Time.h"
+#include "engine/object/Scene.h"
+#include "engine/object/SceneManager.h"
 #include "engine/render/RenderAssets.h"
+#include "engine/runtime/Engine.h"
 #include "engine/scene/SceneFile.h"
 #include "framework/FrameworkKinds.h"
 #include "framework/ads/KRAdsGARemoteCfgs.h"

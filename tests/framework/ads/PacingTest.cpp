@@ -1,6 +1,6 @@
 #include "engine/core/AssetPaths.h"
 #include "engine/core/Log.h"
-#include "engine/core/Resources.h"
+#include "engine/object/Resources.h"
 #include "engine/store/KeyValueStore.h"
 #include "platform/ads/TestAdScreen.h"
 #include "tests/framework/ads/AdsFixture.h"

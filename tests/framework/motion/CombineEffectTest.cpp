@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "engine/core/ComponentRegistry.h"
-#include "engine/core/Transform.h"
+#include "engine/object/ComponentRegistry.h"
+#include "engine/object/Transform.h"
 #include "engine/render/ParticleSystem.h"
 #include "framework/FrameworkKinds.h"
 #include "framework/motion/CombineEffect.h"

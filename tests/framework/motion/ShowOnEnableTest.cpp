@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "engine/core/Application.h"
-#include "engine/core/Transform.h"
+#include "engine/object/Transform.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/CanvasGroup.h"

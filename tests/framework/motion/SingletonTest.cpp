@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "engine/core/Scene.h"
-#include "engine/core/SceneManager.h"
+#include "engine/object/Scene.h"
+#include "engine/object/SceneManager.h"
 #include "framework/motion/Helper.h"
 #include "framework/motion/KRHelper.h"
 #include "framework/motion/Singleton.h"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Time.h"
-#include "engine/core/Transform.h"
+#include "engine/object/Transform.h"
 #include "engine/ui/RectTransform.h"
 #include "framework/motion/KRShake.h"
 #include "framework/motion/KRShowOnEnable.h"

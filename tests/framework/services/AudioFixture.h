@@ -12,7 +12,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/AudioListener.h"
-#include "engine/core/GameObject.h"
+#include "engine/object/GameObject.h"
 #include "engine/store/KeyValueStore.h"
 #include "framework/services/KRAudioManager.h"
 #include "framework/services/KRMusicSave.h"

@@ -5,7 +5,7 @@
 
 #include <set>
 
-#include "engine/core/SceneManager.h"
+#include "engine/object/SceneManager.h"
 #include "framework/services/KRSoundManager.h"
 #include "tests/framework/services/AudioFixture.h"
 

@@ -1,5 +1,5 @@
-#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/object/GameObject.h"
 #include "framework/services/DPGameManager.h"
 #include "platform/analytics/Analytics.h"
 #include "tests/framework/ads/AdsFixture.h"

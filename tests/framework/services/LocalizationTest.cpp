@@ -3,8 +3,8 @@
 #include <fstream>
 
 #include "engine/core/AssetPaths.h"
-#include "engine/core/GameObject.h"
-#include "engine/core/Resources.h"
+#include "engine/object/GameObject.h"
+#include "engine/object/Resources.h"
 #include "engine/ui/Label.h"
 #include "framework/services/KRText.h"
 #include "framework/services/theLocalizer.h"

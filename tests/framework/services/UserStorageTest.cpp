@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/core/GameObject.h"
+#include "engine/object/GameObject.h"
 #include "engine/store/KeyValueStore.h"
 #include "framework/services/KRSaver.h"
 #include "framework/services/UserStorage.h"

@@ -6,7 +6,7 @@
 
 #include "engine/core/AssetPaths.h"
 #include "engine/core/Log.h"
-#include "engine/core/Resources.h"
+#include "engine/object/Resources.h"
 #include "framework/tagfile/TagFile.h"
 #include "tests/framework/tagfile/TagTestUtil.h"
 #include "tests/support/TempDir.h"

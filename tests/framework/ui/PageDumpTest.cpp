@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/core/StateDump.h"
+#include "engine/runtime/StateDump.h"
 #include "engine/ui/UIDump.h"
 #include "framework/FrameworkKinds.h"
 #include "tests/framework/ui/PageFixture.h"

@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "engine/audio/AudioSource.h"
-#include "engine/core/GameObject.h"
-#include "engine/core/Input.h"
-#include "engine/core/Transform.h"
+#include "engine/input/Input.h"
+#include "engine/object/GameObject.h"
+#include "engine/object/Transform.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"

@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <memory>
 
-#include "engine/core/GameObject.h"
-#include "engine/core/Transform.h"
+#include "engine/object/GameObject.h"
+#include "engine/object/Transform.h"
 #include "game/level/TransfromMovHelper.h"
 #include "tests/engine/core/CoreFixture.h"
 

@@ -8,9 +8,9 @@
 
 #include <glm/geometric.hpp>
 
-#include "engine/core/GameObject.h"
-#include "engine/core/Input.h"
-#include "engine/core/Transform.h"
+#include "engine/input/Input.h"
+#include "engine/object/GameObject.h"
+#include "engine/object/Transform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Mesh.h"
 #include "engine/ui/Canvas.h"

@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/GameObject.h"
-#include "engine/core/Resources.h"
-#include "engine/core/Scene.h"
-#include "engine/core/SceneManager.h"
-#include "engine/core/Transform.h"
+#include "engine/object/GameObject.h"
+#include "engine/object/Resources.h"
+#include "engine/object/Scene.h"
+#include "engine/object/SceneManager.h"
+#include "engine/object/Transform.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/RenderAssets.h"
 #include "engine/scene/GltfTemplate.h"

@@ -4,9 +4,9 @@
 #include <string>
 
 #include "engine/core/AssetPaths.h"
-#include "engine/core/GameObject.h"
-#include "engine/core/Resources.h"
-#include "engine/core/Transform.h"
+#include "engine/object/GameObject.h"
+#include "engine/object/Resources.h"
+#include "engine/object/Transform.h"
 #include "engine/render/RenderAssets.h"
 #include "engine/scene/GltfTemplate.h"
 #include "game/GameKinds.h"

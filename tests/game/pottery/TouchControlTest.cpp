@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "engine/core/Engine.h"
-#include "engine/core/Input.h"
+#include "engine/input/Input.h"
+#include "engine/runtime/Engine.h"
 #include "game/pottery/TouchControl.h"
 #include "tests/support/GameFixture.h"
 

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <set>
 
-#include "engine/core/Engine.h"
-#include "engine/core/Input.h"
 #include "engine/core/Random.h"
-#include "engine/core/StateDump.h"
+#include "engine/input/Input.h"
+#include "engine/runtime/Engine.h"
+#include "engine/runtime/StateDump.h"
 #include "framework/services/DPGameManager.h"
 #include "game/level/LevelManager.h"
 #include "game/screens/ScreenState.h"

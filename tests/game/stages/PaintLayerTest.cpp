@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/core/GameObject.h"
+#include "engine/object/GameObject.h"
 #include "engine/render/Material.h"
 #include "game/stages/KRPaintTexOnTop.h"
 #include "game/stages/SprayController.h"

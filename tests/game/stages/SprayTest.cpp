@@ -8,7 +8,7 @@
 
 #include <glm/geometric.hpp>
 
-#include "engine/core/Input.h"
+#include "engine/input/Input.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CollisionMesh.h"
 #include "engine/physics/MeshCollider.h"

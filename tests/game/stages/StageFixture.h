@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/core/GameObject.h"
+#include "engine/object/GameObject.h"
 #include "engine/render/ParticleSystem.h"
 #include "framework/motion/CombineEffect.h"
 

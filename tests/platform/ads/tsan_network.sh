@@ -9,7 +9,7 @@ out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
 cat > "$out/driver.cpp" <<'CPP'
 #include <cstdio>
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/core/Log.h"
 #include "platform/ads/AdNetwork.h"
 using platform::ads::AdNetwork;

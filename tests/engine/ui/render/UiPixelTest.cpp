@@ -9,14 +9,14 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Engine.h"
-#include "engine/core/GameObject.h"
-#include "engine/core/Input.h"
 #include "engine/core/Log.h"
+#include "engine/input/Input.h"
+#include "engine/object/GameObject.h"
 #include "engine/render/Camera.h"
 #include "engine/render/GraphicsDevice.h"
 #include "engine/render/ImageFile.h"
 #include "engine/render/RenderPipeline.h"
+#include "engine/runtime/Engine.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"

@@ -9,16 +9,16 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Engine.h"
-#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/core/Resources.h"
-#include "engine/core/Transform.h"
+#include "engine/object/GameObject.h"
+#include "engine/object/Resources.h"
+#include "engine/object/Transform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/GraphicsDevice.h"
 #include "engine/render/ImageFile.h"
 #include "engine/render/RenderPipeline.h"
 #include "engine/render/Texture.h"
+#include "engine/runtime/Engine.h"
 #include "engine/scene/SceneFile.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/ui/Canvas.h"

@@ -6,8 +6,8 @@
 #include <cmath>
 
 #include "engine/core/AssetPaths.h"
-#include "engine/core/GameObject.h"
-#include "engine/core/Transform.h"
+#include "engine/object/GameObject.h"
+#include "engine/object/Transform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/RenderAssets.h"

@@ -1,4 +1,4 @@
-#include "engine/core/ComponentRegistry.h"
+#include "engine/object/ComponentRegistry.h"
 
 #include <cmath>
 #include <limits>

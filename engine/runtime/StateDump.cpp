@@ -1,15 +1,15 @@
-#include "engine/core/StateDump.h"
+#include "engine/runtime/StateDump.h"
 
 #include <fstream>
 #include <map>
 
 #include "engine/core/Application.h"
-#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/core/Scene.h"
-#include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
-#include "engine/core/World.h"
+#include "engine/object/GameObject.h"
+#include "engine/object/Scene.h"
+#include "engine/object/SceneManager.h"
+#include "engine/object/World.h"
 
 namespace engine {
 namespace {

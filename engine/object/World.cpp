@@ -1,13 +1,13 @@
-#include "engine/core/World.h"
+#include "engine/object/World.h"
 
 #include <algorithm>
 
-#include "engine/core/Component.h"
-#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/core/Routine.h"
-#include "engine/core/Scene.h"
-#include "engine/core/Transform.h"
+#include "engine/object/Component.h"
+#include "engine/object/GameObject.h"
+#include "engine/object/Routine.h"
+#include "engine/object/Scene.h"
+#include "engine/object/Transform.h"
 
 namespace engine {
 namespace {

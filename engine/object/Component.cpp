@@ -1,9 +1,9 @@
-#include "engine/core/Component.h"
+#include "engine/object/Component.h"
 
-#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/core/Transform.h"
-#include "engine/core/World.h"
+#include "engine/object/GameObject.h"
+#include "engine/object/Transform.h"
+#include "engine/object/World.h"
 
 namespace engine {
 

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "engine/core/Component.h"
 #include "engine/core/MathTypes.h"
+#include "engine/object/Component.h"
 
 namespace engine {
 

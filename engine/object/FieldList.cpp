@@ -1,4 +1,4 @@
-#include "engine/core/FieldList.h"
+#include "engine/object/FieldList.h"
 
 #include <cmath>
 #include <limits>

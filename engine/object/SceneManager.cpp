@@ -1,15 +1,15 @@
-#include "engine/core/SceneManager.h"
+#include "engine/object/SceneManager.h"
 
 #include <algorithm>
 #include <map>
 #include <set>
 #include <vector>
 
-#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/core/Scene.h"
-#include "engine/core/Transform.h"
-#include "engine/core/World.h"
+#include "engine/object/GameObject.h"
+#include "engine/object/Scene.h"
+#include "engine/object/Transform.h"
+#include "engine/object/World.h"
 
 namespace engine {
 namespace {

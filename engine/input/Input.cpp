@@ -1,4 +1,4 @@
-#include "engine/core/Input.h"
+#include "engine/input/Input.h"
 
 #include <array>
 

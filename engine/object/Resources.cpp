@@ -1,10 +1,10 @@
-#include "engine/core/Resources.h"
+#include "engine/object/Resources.h"
 
 #include <fstream>
 #include <sstream>
 
 #include "engine/core/AssetPaths.h"
-#include "engine/core/GameObject.h"
+#include "engine/object/GameObject.h"
 
 namespace engine {
 namespace {

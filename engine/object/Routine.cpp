@@ -1,13 +1,13 @@
-#include "engine/core/Routine.h"
+#include "engine/object/Routine.h"
 
 #include <algorithm>
 #include <exception>
 #include <vector>
 
-#include "engine/core/Component.h"
 #include "engine/core/Log.h"
-#include "engine/core/Object.h"
 #include "engine/core/Time.h"
+#include "engine/object/Component.h"
+#include "engine/object/Object.h"
 
 namespace engine {
 namespace {

@@ -1,14 +1,14 @@
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 
 #include <map>
 #include <vector>
 
-#include "engine/core/Input.h"
 #include "engine/core/Random.h"
-#include "engine/core/Routine.h"
-#include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
-#include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/object/Routine.h"
+#include "engine/object/SceneManager.h"
+#include "engine/object/World.h"
 
 namespace engine {
 namespace {

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "engine/core/Object.h"
-#include "engine/core/Routine.h"
+#include "engine/object/Object.h"
+#include "engine/object/Routine.h"
 
 namespace engine {
 

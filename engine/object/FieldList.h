@@ -9,11 +9,11 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/core/ComponentRegistry.h"
-#include "engine/core/GameObject.h"
 #include "engine/core/MathTypes.h"
-#include "engine/core/Object.h"
-#include "engine/core/Resources.h"
+#include "engine/object/ComponentRegistry.h"
+#include "engine/object/GameObject.h"
+#include "engine/object/Object.h"
+#include "engine/object/Resources.h"
 
 namespace engine {
 

@@ -6,9 +6,9 @@
 #include <type_traits>
 #include <vector>
 
-#include "engine/core/Component.h"
 #include "engine/core/Log.h"
-#include "engine/core/Object.h"
+#include "engine/object/Component.h"
+#include "engine/object/Object.h"
 
 namespace engine {
 

@@ -1,6 +1,6 @@
-#include "engine/core/Scene.h"
+#include "engine/object/Scene.h"
 
-#include "engine/core/GameObject.h"
+#include "engine/object/GameObject.h"
 
 namespace engine {
 

@@ -1,4 +1,4 @@
-#include "engine/core/InputScript.h"
+#include "engine/input/InputScript.h"
 
 #include <algorithm>
 #include <cmath>

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Input.h"
+#include "engine/input/Input.h"
 
 namespace engine {
 

@@ -8,9 +8,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/core/Component.h"
-#include "engine/core/GameObject.h"
 #include "engine/core/MathTypes.h"
+#include "engine/object/Component.h"
+#include "engine/object/GameObject.h"
 
 namespace engine {
 

@@ -1,12 +1,12 @@
-#include "engine/core/Transform.h"
+#include "engine/object/Transform.h"
 
 #include <algorithm>
 
 #include <glm/geometric.hpp>
 #include <glm/gtc/matrix_inverse.hpp>
 
-#include "engine/core/GameObject.h"
-#include "engine/core/World.h"
+#include "engine/object/GameObject.h"
+#include "engine/object/World.h"
 
 namespace engine {
 

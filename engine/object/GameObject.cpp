@@ -1,10 +1,10 @@
-#include "engine/core/GameObject.h"
+#include "engine/object/GameObject.h"
 
 #include <unordered_map>
 
-#include "engine/core/Scene.h"
-#include "engine/core/Transform.h"
-#include "engine/core/World.h"
+#include "engine/object/Scene.h"
+#include "engine/object/Transform.h"
+#include "engine/object/World.h"
 
 namespace engine {
 
