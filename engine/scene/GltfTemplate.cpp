@@ -598,9 +598,18 @@ bool ReadLimitedFile(std::vector<unsigned char>* out, std::string* err, const st
             *err += "refused to read " + path + "\n";
         return false;
     }
+    // One read of the whole file (its size is known and bounded), not a character at a time.
     std::ifstream in(path, std::ios::binary);
-    out->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
+    out->resize(static_cast<size_t>(size));
+    if (size > 0)
+        in.read(reinterpret_cast<char*>(out->data()), static_cast<std::streamsize>(size));
+    if (in.bad() || static_cast<std::uintmax_t>(in.gcount()) != size) {
+        if (err)
+            *err += "could not read " + path + "\n";
+        out->clear();
+        return false;
+    }
+    return true;
 }
 bool WriteNothing(std::string* err, const std::string&, const std::vector<unsigned char>&, void*) {
     if (err)
