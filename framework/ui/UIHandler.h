@@ -68,8 +68,9 @@ class UIHandler : public engine::Component {
     template <class T>
     T* GetUIPage() const {
         for (const auto& p : m_menuStack) {
-            if (p && typeid(*p.Get()) == typeid(T))
-                return static_cast<T*>(p.Get());
+            UIPage* page = p.Get();
+            if (page && typeid(*page) == typeid(T))
+                return static_cast<T*>(page);
         }
         return nullptr;
     }
