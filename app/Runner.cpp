@@ -7,7 +7,10 @@
 #include <filesystem>
 #include <memory>
 #include <set>
+#include <string>
 #include <thread>
+
+#include <sched.h>
 
 #include "app/AppServices.h"
 #include "app/LevelLaunch.h"
@@ -37,6 +40,22 @@ namespace app {
 namespace {
 
 constexpr int kDefaultHeadlessFrames = 600;
+
+// Mesa's software rasterizer starts one thread per core unless LP_NUM_THREADS says otherwise. With the
+// main thread sharing those cores, one more rasterizer thread than cores keeps the slow frames near
+// the median (two pinned cores, level 12: p99 21-24 ms at three threads against 29-38 ms at two, the
+// same median). An explicit setting in the environment is left alone.
+void ChooseRasterizerThreads() {
+    if (const char* set = std::getenv("LP_NUM_THREADS"); set && *set)
+        return;
+    cpu_set_t cpus;
+    CPU_ZERO(&cpus);
+    int count = sched_getaffinity(0, sizeof cpus, &cpus) == 0 ? CPU_COUNT(&cpus) : 0;
+    if (count <= 0)
+        count = static_cast<int>(std::thread::hardware_concurrency());
+    const int threads = std::clamp(count + 1, 2, 16);
+    setenv("LP_NUM_THREADS", std::to_string(threads).c_str(), 0);
+}
 
 bool HasDisplay() {
     const char* x = std::getenv("DISPLAY");
@@ -140,6 +159,7 @@ int Run(const RunOptions& o) {
         engine::Settings::Override("autoplay", "1");
 
     // 2. Window or headless; headless pixels when frames are read back, or every frame is drawn.
+    ChooseRasterizerThreads();
     bool headless = o.headless || !HasDisplay();
     engine::BackendConfig config;
     const std::string render = RenderMode(o, headless);
