@@ -107,7 +107,7 @@ TEST(BootRun, RemoteConfigFromAFileOrTheLocalServerReachesThePacing) {
     EXPECT_EQ(served.state["remoteConfig"]["values"]["freq_ad"], "20");
 
     testsupport::TempDir third;
-    GameRun refused = RunGame(third, "--frames 5 --remote-config http://198.51.100.7/remote.json");
+    GameRun refused = RunGame(third, "--frames 5 --remote-config http://remote.example.com/remote.json");
     EXPECT_EQ(refused.exitCode, 0) << refused.output;
     EXPECT_NE(refused.output.find("is not an address on http://127.0.0.1"), std::string::npos)
         << refused.output;

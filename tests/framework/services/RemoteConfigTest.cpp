@@ -155,7 +155,7 @@ TEST_F(RemoteConfigTest, BadSourcesLeaveTheDefaults) {
         {server.Url("/truncate"), "Remote config refused"},
         {server.Url("/slow?3"), "imeout"},
         {"http://127.0.0.1:1/ok", "Remote config refused"},
-        {"http://203.0.113.9/config.json", "is not an address on http://127.0.0.1"},
+        {"http://config.example.org/config.json", "is not an address on http://127.0.0.1"},
         {"file:///etc/hostname", "is not an address on http://127.0.0.1"},
         {"http://localhost.example.com/x", "is not an address on http://127.0.0.1"},
     };
