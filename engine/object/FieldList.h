@@ -195,15 +195,18 @@ struct FieldCodec<S, std::enable_if_t<detail::HasFieldList<S> && !std::is_base_o
 template <class S>
 class FieldList {
   public:
-    // A field read when present (an absent one keeps the default the class gives it).
-    template <class V>
-    FieldList& Add(const char* name, V S::*member) {
-        return Add(name, member, false);
+    // A field read when present (an absent one keeps the default the class gives it). The member may
+    // be one the kind inherits from a base class.
+    template <class V, class C>
+        requires std::is_base_of_v<C, S>
+    FieldList& Add(const char* name, V C::*member) {
+        return Add(name, static_cast<V S::*>(member), false);
     }
     // A field the data must give.
-    template <class V>
-    FieldList& Required(const char* name, V S::*member) {
-        return Add(name, member, true);
+    template <class V, class C>
+        requires std::is_base_of_v<C, S>
+    FieldList& Required(const char* name, V C::*member) {
+        return Add(name, static_cast<V S::*>(member), true);
     }
 
     // The fields of a base class, listed by the base's own Fields (a graphic's colour for an image).

@@ -14,10 +14,6 @@ engine::Ref<UIHandler>& Instance() {
     return instance;
 }
 
-bool IsOfType(const UIPage* page, std::type_index type) {
-    return page && std::type_index(typeid(*page)) == type;
-}
-
 template <class List>
 void Remove(List& list, const UIPage* page) {
     list.erase(std::remove_if(list.begin(), list.end(), [page](const auto& p) { return p.Get() == page; }),
@@ -64,37 +60,6 @@ void UIHandler::Awake() {
 
 void UIHandler::Start() {
     Instance() = this;
-}
-
-UIPage* UIHandler::GetMenu(std::type_index type) const {
-    for (const auto& p : m_menus) {
-        if (IsOfType(p.Get(), type))
-            return p.Get();
-    }
-    return nullptr;
-}
-
-engine::GameObject* UIHandler::GetMenuObj(std::type_index type) const {
-    UIPage* page = GetMenu(type);
-    return page ? page->GetGameObject() : nullptr;
-}
-
-bool UIHandler::IsMenuShowing(std::type_index type) const {
-    UIPage* page = GetMenu(type);
-    return page && page->GetGameObject()->ActiveSelf();
-}
-
-bool UIHandler::IsMenuEnabled(std::type_index type) const {
-    return std::any_of(m_activedMenus.begin(), m_activedMenus.end(),
-                       [type](const auto& p) { return IsOfType(p.Get(), type); });
-}
-
-UIPage* UIHandler::GetCurrMenu() const {
-    return m_menuStack.empty() ? nullptr : m_menuStack.back().Get();
-}
-
-bool UIHandler::IsCurrMenu(std::type_index type) const {
-    return IsOfType(GetCurrMenu(), type);
 }
 
 bool UIHandler::HaveModalNode() const {

@@ -11,6 +11,7 @@
 #include "engine/object/FieldList.h"
 #include "engine/object/Object.h"
 #include "framework/ui/UIPage.h"
+#include "framework/ui/UIPageLists.h"
 
 namespace KR {
 
@@ -18,28 +19,16 @@ namespace KR {
 // draw order (front-most first; a modal page blocks the touches of every page behind it), a
 // navigation stack with go-to and pop, the draw-order counter and the click sound of all pages.
 // A page type means the page's exact class: a derived class does not match its base.
-class UIHandler : public engine::Component {
+class UIHandler : public UIPageLists {
   public:
-    std::vector<engine::Ref<UIPage>> m_menus;
-    std::vector<engine::Ref<UIPage>> m_menuStack;
     int m_nSortingOrder = 0;
-    engine::Ref<UIPage> m_lasMenu;
-    std::vector<engine::Ref<UIPage>> m_activedMenus;
     engine::Ref<engine::AudioSource> m_audio;
 
     static UIHandler* I();
 
     int SortingOrder() const { return m_nSortingOrder; }
     void SetSortingOrder(int order) { m_nSortingOrder = order; }
-    const std::vector<engine::Ref<UIPage>>& ActivedMenus() const { return m_activedMenus; }
 
-    UIPage* GetMenu(std::type_index type) const;
-    engine::GameObject* GetMenuObj(std::type_index type) const;
-    bool IsMenuShowing(std::type_index type) const;
-    bool IsMenuNotShowing(std::type_index type) const { return !IsMenuShowing(type); }
-    bool IsMenuEnabled(std::type_index type) const;
-    UIPage* GetCurrMenu() const;
-    bool IsCurrMenu(std::type_index type) const;
     bool HaveModalNode() const;
 
     void GotoMenu(std::type_index type, bool bReplaceStack = false, bool bReplaceLast = false);
@@ -60,11 +49,6 @@ class UIHandler : public engine::Component {
     // The click sound, when the sound switch is on.
     static void ButtonClicked();
 
-    template <class T>
-    T* GetMenu() const {
-        engine::GameObject* obj = GetMenuObj(typeid(T));
-        return obj ? obj->GetComponent<T>() : nullptr;
-    }
     template <class T>
     T* GetUIPage() const {
         for (const auto& p : m_menuStack) {

@@ -24,10 +24,6 @@ int& Counter() {
     return counter;
 }
 
-bool IsOfType(const UIPage* page, std::type_index type) {
-    return page && std::type_index(typeid(*page)) == type;
-}
-
 }  // namespace
 
 void UIHandlerB::Fields(engine::FieldList<UIHandlerB>& f) {
@@ -72,37 +68,6 @@ void UIHandlerB::Start() {
 void UIHandlerB::OnDestroy() {
     if (I() == this || !I())
         Instance() = nullptr;
-}
-
-UIPage* UIHandlerB::GetMenu(std::type_index type) const {
-    for (const auto& p : m_menus) {
-        if (IsOfType(p.Get(), type))
-            return p.Get();
-    }
-    return nullptr;
-}
-
-engine::GameObject* UIHandlerB::GetMenuObj(std::type_index type) const {
-    UIPage* page = GetMenu(type);
-    return page ? page->GetGameObject() : nullptr;
-}
-
-bool UIHandlerB::IsMenuShowing(std::type_index type) const {
-    UIPage* page = GetMenu(type);
-    return page && page->GetGameObject()->ActiveSelf();
-}
-
-bool UIHandlerB::IsMenuEnabled(std::type_index type) const {
-    return std::any_of(m_activedMenus.begin(), m_activedMenus.end(),
-                       [type](const auto& p) { return IsOfType(p.Get(), type); });
-}
-
-UIPage* UIHandlerB::GetCurrMenu() const {
-    return m_menuStack.empty() ? nullptr : m_menuStack.back().Get();
-}
-
-bool UIHandlerB::IsCurrMenu(std::type_index type) const {
-    return IsOfType(GetCurrMenu(), type);
 }
 
 void UIHandlerB::GotoMenu(std::type_index type, bool bReplaceStack, bool bReplaceLast) {
