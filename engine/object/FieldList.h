@@ -198,14 +198,12 @@ class FieldList {
     // A field read when present (an absent one keeps the default the class gives it). The member may
     // be one the kind inherits from a base class.
     template <class V, class C>
-        requires std::is_base_of_v<C, S>
-    FieldList& Add(const char* name, V C::*member) {
+    requires std::is_base_of_v<C, S> FieldList& Add(const char* name, V C::*member) {
         return Add(name, static_cast<V S::*>(member), false);
     }
     // A field the data must give.
     template <class V, class C>
-        requires std::is_base_of_v<C, S>
-    FieldList& Required(const char* name, V C::*member) {
+    requires std::is_base_of_v<C, S> FieldList& Required(const char* name, V C::*member) {
         return Add(name, static_cast<V S::*>(member), true);
     }
 
