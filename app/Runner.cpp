@@ -187,6 +187,10 @@ int Run(const RunOptions& o) {
         engine::Log::System(engine::LogLevel::Info,
                             std::string("GL: ") + engine::GraphicsDevice::RendererName());
         backend->SetResizeHandler([](int w, int h) { engine::GraphicsDevice::Resize(w, h); });
+        if (backend->HasWindow()) {
+            engine::Backend* window = backend.get();
+            engine::GraphicsDevice::SetPresenter([window] { window->Present(); });
+        }
         engine::RenderPipeline::Install();
     }
     engine::Backend* raw = backend.get();
@@ -253,7 +257,8 @@ int Run(const RunOptions& o) {
             last = now;
         }
         engine::Engine::Step(dt);
-        backend->Present();
+        // A window's frame is shown by the graphics device just before the next one draws (or
+        // before the pacing sleeps); there is nothing else to present.
         if (!headless)
             PaceFrame(last);
         if (UntilReached(o))
@@ -273,6 +278,7 @@ int Run(const RunOptions& o) {
         if (!dumped)
             std::fprintf(stderr, "The state could not be written to %s.\n", o.dumpState.c_str());
     }
+    engine::GraphicsDevice::PresentPending();
     PrintSummary(o, headless, frame, seconds, screenshots.Written(), engine::RenderPipeline::TakeFrameTimes(),
                  dumped);
     engine::RenderPipeline::SetFrameFilter(nullptr);

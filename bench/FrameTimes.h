@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/backend/SdlBackend.h"
 #include "engine/core/Log.h"
 #include "engine/core/Settings.h"
 #include "engine/input/Input.h"
@@ -61,4 +62,67 @@ inline void CloseHeadlessFrame() {
     engine::Engine::Reset(1);
     engine::GraphicsDevice::Shutdown();
     engine::Settings::ClearOverrides();
+}
+
+// A fresh world drawing into a 720 x 1280 SDL window (under Xvfb on Mesa), set up as the runner sets
+// it up: the graphics device on the window's context, each frame shown by the window's swap just
+// before the next one draws. False (the benchmark skipped with the reason) without a display.
+inline bool OpenWindowFrame(benchmark::State& state, engine::SdlBackend& backend, int samples) {
+    engine::Log::SetEchoToStderr(false);
+    if (samples > 0)
+        engine::Settings::Override("renderSamples", std::to_string(samples));
+    engine::Engine::Reset(1);
+    engine::BackendConfig config;
+    config.headless = false;
+    config.width = 720;
+    config.height = 1280;
+    config.resizable = false;
+    if (!backend.Init(config) || !backend.HasGraphics()) {
+        state.SkipWithError("no window with graphics (is there a display?)");
+        engine::Settings::ClearOverrides();
+        return false;
+    }
+    if (!engine::GraphicsDevice::InitForContext(720, 1280, true)) {
+        state.SkipWithError("the graphics device could not be set up on the window");
+        backend.Shutdown();
+        engine::Settings::ClearOverrides();
+        return false;
+    }
+    engine::GraphicsDevice::SetPresenter([&backend] { backend.Present(); });
+    engine::RenderPipeline::Install();
+    return true;
+}
+
+inline void CloseWindowFrame(engine::SdlBackend& backend) {
+    engine::GraphicsDevice::PresentPending();
+    engine::Engine::Reset(1);
+    engine::GraphicsDevice::Shutdown();
+    backend.Shutdown();
+    engine::Settings::ClearOverrides();
+}
+
+// Times frames as the game's loop runs them, without waiting for each to finish: from one frame's
+// start to the next (events, the frame's work, showing the previous frame). A window's swap, or a
+// headless frame's fence, keeps at most one frame in flight, so this is the rate frames reach the
+// screen. beforeFrame runs untimed first; backend (may be null) pumps its events in the frame.
+// showAtOnce swaps each frame as soon as it is drawn instead (what a window did before its swap
+// moved to the next frame's start), for comparison.
+inline void TimeLoopFrames(benchmark::State& state, engine::Backend* backend,
+                           const std::function<void()>& beforeFrame = {}, bool showAtOnce = false) {
+    engine::GraphicsDevice::PresentPending();
+    engine::GraphicsDevice::Finish();
+    std::vector<double> ms;
+    for (auto _ : state) {
+        if (beforeFrame)
+            beforeFrame();
+        auto start = std::chrono::steady_clock::now();
+        if (backend)
+            backend->PumpEvents();
+        engine::Engine::Step(1.0 / 60.0);
+        if (showAtOnce)
+            engine::GraphicsDevice::PresentPending();
+        ms.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    }
+    ReportFrameTimes(state, ms);
 }

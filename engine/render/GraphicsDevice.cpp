@@ -120,6 +120,9 @@ struct DeviceState {
     // frame after frame ahead of the rasterizer. Each frame ends with a fence and the next waits for
     // it: at most one frame is ever in flight.
     GLsync lastFrame = nullptr;
+    // With a window: the backend's swap, and whether a finished frame waits for it.
+    std::function<void()> presenter;
+    bool framePending = false;
 };
 
 DeviceState& State() {
@@ -379,6 +382,7 @@ bool GraphicsDevice::Resize(int width, int height) {
     }
     if (width == s.width && height == s.height)
         return true;
+    PresentPending();
     s.width = width;
     s.height = height;
     Screen::SetSize(width, height);
@@ -389,6 +393,7 @@ void GraphicsDevice::BeginFrame() {
     DeviceState& s = State();
     if (!s.ready)
         return;
+    PresentPending();
     glBindVertexArray(s.fb.vao);
     s.sceneResolved = false;
     glDepthMask(GL_TRUE);
@@ -425,9 +430,48 @@ void GraphicsDevice::EndFrame() {
     if (!s.ready)
         return;
     Resolve();
-    if (!s.window)
+    if (!s.window) {
         BoundFramesInFlight(s);
+    } else if (s.presenter) {
+        DropFrameFence(s);
+        s.lastFrame = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+        glFlush();
+        s.framePending = true;
+    }
     BindFrameTarget();
+}
+
+void GraphicsDevice::SetPresenter(std::function<void()> present) {
+    State().presenter = std::move(present);
+    State().framePending = false;
+}
+
+void GraphicsDevice::PresentPending() {
+    DeviceState& s = State();
+    if (!s.framePending)
+        return;
+    s.framePending = false;
+    DropFrameFence(s);
+    if (s.presenter)
+        s.presenter();
+}
+
+bool GraphicsDevice::PresentIfDrawnWithin(double seconds) {
+    DeviceState& s = State();
+    if (!s.framePending)
+        return false;
+    if (s.lastFrame) {
+        const auto wait = static_cast<GLuint64>(std::max(seconds, 0.0) * 1e9);
+        if (glClientWaitSync(s.lastFrame, 0, wait) == GL_TIMEOUT_EXPIRED)
+            return false;
+        DropFrameFence(s);
+    }
+    PresentPending();
+    return true;
+}
+
+bool GraphicsDevice::FramePending() {
+    return State().framePending;
 }
 
 void GraphicsDevice::BindFrameTarget() {
@@ -483,6 +527,8 @@ void GraphicsDevice::Shutdown() {
     DeviceState& s = State();
     if (s.ready)
         DropFrameFence(s);
+    s.framePending = false;
+    s.presenter = nullptr;
     if (s.ready || s.fb.vao) {
         DeleteFrameBuffers(s.fb);
         if (s.fb.vao)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "engine/core/MathTypes.h"
@@ -44,8 +45,24 @@ class GraphicsDevice {
     // With the scissor rectangle in force: clears the resolved image's colour (a no-op without
     // multisampling, where the scene draws into that image anyway).
     static void ClearResolvedImage(const Vec4& background);
-    // Resolves the frame and, with a window, copies it into the window's framebuffer.
+    // Resolves the frame and sets the rasterizer going on it. A headless frame is then done with (the
+    // next one waits for it, so at most one is in flight); a window's is shown by the presenter.
     static void EndFrame();
+
+    // With a window: how a finished frame is shown (the backend's swap). A swap on a software
+    // rasterizer waits for the whole frame to be drawn, so it is not made when the frame ends but
+    // just before the next frame begins to draw: the game's work on that next frame (input,
+    // physics, components, building the draw calls) runs while the rasterizer finishes this one, as
+    // with a headless frame in flight. The picture is the same; it reaches the screen that much later.
+    static void SetPresenter(std::function<void()> present);
+    // Shows a finished frame that is still waiting for the next one (the end of a run, a pause, a
+    // clock that wants the frame on screen).
+    static void PresentPending();
+    // Shows the waiting frame if the rasterizer finishes it within the time given (a frame with
+    // time to spare before the next one); true when it was shown.
+    static bool PresentIfDrawnWithin(double seconds);
+    // A finished frame waits to be shown.
+    static bool FramePending();
     // Binds the frame's framebuffer for drawing (after drawing into a render texture): the
     // multisampled one until the scene ends, then the resolved image.
     static void BindFrameTarget();

@@ -167,3 +167,36 @@ TEST_F(SdlBackendTest, TheWindowShowsTheSameFrameAsTheReadBack) {
     EXPECT_EQ(frame[1], 128);
     backend.Present();
 }
+
+TEST_F(SdlBackendTest, EachFrameIsShownOnceJustBeforeTheNextOneDraws) {
+    // As the runner wires it: the window's frame is swapped by the graphics device. The swap sees
+    // the finished frame in the window's framebuffer (what reaches the screen), not the next one.
+    RenderPipeline::Install();
+    Vec4 colour(1, 0, 0, 1);
+    int pass = RenderPipeline::AddPass(RenderPipeline::kCanvasPass, [&colour] {
+        QuadDrawer::DrawRect(Rect(0, 0, 180, 320), nullptr, colour);
+    });
+    std::vector<std::vector<uint8_t>> shown;
+    GraphicsDevice::SetPresenter([&] {
+        std::vector<uint8_t> pixel(4);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+        glReadPixels(90, 160, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel.data());
+        shown.push_back(pixel);
+        backend.Present();
+    });
+    Engine::Step(1.0 / 60.0);
+    EXPECT_TRUE(shown.empty()) << "the frame waits while the next one's work runs";
+    EXPECT_TRUE(GraphicsDevice::FramePending());
+    colour = Vec4(0, 0, 1, 1);
+    Engine::Step(1.0 / 60.0);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0], (std::vector<uint8_t>{255, 0, 0, 255}));
+    GraphicsDevice::PresentPending();
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[1], (std::vector<uint8_t>{0, 0, 255, 255}));
+    GraphicsDevice::PresentPending();
+    EXPECT_EQ(shown.size(), 2u) << "a frame is shown once";
+    EXPECT_FALSE(GraphicsDevice::FramePending());
+    RenderPipeline::RemovePass(pass);
+    GraphicsDevice::SetPresenter(nullptr);
+}
