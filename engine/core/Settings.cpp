@@ -25,6 +25,7 @@ struct SettingsState {
 void DeclareEngineSettings(SettingsState& state) {
     state.declared["renderSamples"] = {SettingRule::Kind::Integer, 1, 8, {1, 2, 4, 8}};
     state.declared["renderEdgeFilter"] = {SettingRule::Kind::Integer, 0, 1, {0, 1}};
+    state.declared["renderVertexLighting"] = {SettingRule::Kind::Integer, 0, 1, {0, 1}};
 }
 
 SettingsState& State() {
