@@ -165,6 +165,18 @@ bool Complete(const char* which) {
     return false;
 }
 
+// The window's own framebuffer has a depth and a stencil buffer the scene can use (it is left bound).
+bool WindowHasDepthAndStencil() {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    GLint depth = 0, stencil = 0;
+    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH, GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE,
+                                          &depth);
+    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_STENCIL, GL_FRAMEBUFFER_ATTACHMENT_STENCIL_SIZE,
+                                          &stencil);
+    glGetError();  // a framebuffer without the attachment may answer with an error and leave 0
+    return depth >= 24 && stencil >= 8;
+}
+
 bool MakeFrameBuffers(DeviceState& s) {
     FrameBuffers& fb = s.fb;
     DeleteFrameBuffers(fb);
@@ -188,6 +200,14 @@ bool MakeFrameBuffers(DeviceState& s) {
     s.samples = std::min(WantedSamples(), std::max(maxSamples, 1));
     s.edgeFilter = WantedEdgeFilter(s.samples);
     s.vertexLighting = WantedVertexLighting();
+
+    if (s.window && s.samples == 1 && !s.edgeFilter && WindowHasDepthAndStencil()) {
+        // One sample, no filter: the scene is drawn straight into the window, as headless it is
+        // drawn straight into the resolve image.
+        fb.drawFbo = fb.resolveFbo;
+        glBindFramebuffer(GL_FRAMEBUFFER, fb.drawFbo);
+        return true;
+    }
 
     glGenRenderbuffers(1, &fb.drawDepth);
     glBindRenderbuffer(GL_RENDERBUFFER, fb.drawDepth);
@@ -214,7 +234,7 @@ bool MakeFrameBuffers(DeviceState& s) {
         glBindFramebuffer(GL_FRAMEBUFFER, fb.drawFbo);
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, fb.drawColor);
     } else if (s.window) {
-        // The window's framebuffer has no depth buffer: the scene is drawn beside it and copied in.
+        // A window without a depth buffer: the scene is drawn beside it and copied in.
         glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, s.width, s.height);
         glGenRenderbuffers(1, &fb.drawColor);
         glBindRenderbuffer(GL_RENDERBUFFER, fb.drawColor);

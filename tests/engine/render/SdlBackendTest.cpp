@@ -7,8 +7,15 @@
 #include "engine/backend/SdlBackend.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
+#include "engine/core/Settings.h"
 #include "engine/input/Input.h"
+#include "engine/object/GameObject.h"
+#include "engine/object/Transform.h"
+#include "engine/render/Camera.h"
 #include "engine/render/GraphicsDevice.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/QuadDrawer.h"
 #include "engine/render/RenderPipeline.h"
 #include "engine/runtime/Engine.h"
@@ -199,4 +206,48 @@ TEST_F(SdlBackendTest, EachFrameIsShownOnceJustBeforeTheNextOneDraws) {
     EXPECT_FALSE(GraphicsDevice::FramePending());
     RenderPipeline::RemovePass(pass);
     GraphicsDevice::SetPresenter(nullptr);
+}
+
+TEST_F(SdlBackendTest, TheWindowShowsTheSceneInFrontOfWhatIsBehindItAtEverySmoothing) {
+    // A red ball in front of a blue wall that is drawn after it (opaque things draw near to far):
+    // the ball shows only if the scene's depth test works wherever it is drawn (the window's own
+    // framebuffer at one sample without the filter, the device's framebuffers otherwise).
+    RenderPipeline::Install();
+    auto unlit = [](const Vec4& colour) {
+        auto m = std::make_shared<Material>("Potwise/Unlit");
+        m->SetColor(colour);
+        return m;
+    };
+    for (const char* samples : {"", "1", "4"}) {
+        SCOPED_TRACE(std::string("renderSamples ") + samples);
+        if (*samples)
+            Settings::Override("renderSamples", samples);
+        ASSERT_TRUE(GraphicsDevice::InitForContext(Screen::Width(), Screen::Height(), true));
+        Settings::ClearOverrides();
+        GameObject* eye = GameObject::Create("Camera");
+        eye->GetTransform()->SetPosition({0, 0, -5});
+        auto* camera = eye->AddComponent<Camera>();
+        camera->m_backgroundColor = Vec4(0, 0, 0, 1);
+        camera->m_isMain = true;
+        GameObject* ball = GameObject::Create("Ball");
+        ball->AddComponent<MeshFilter>()->m_mesh = Mesh::Sphere(1.0f);
+        ball->AddComponent<MeshRenderer>()->SetSharedMaterial(unlit(Vec4(1, 0, 0, 1)));
+        GameObject* wall = GameObject::Create("Wall");
+        wall->GetTransform()->SetPosition({0, 0, 2});
+        wall->AddComponent<MeshFilter>()->m_mesh = Mesh::Quad(8.0f);
+        wall->AddComponent<MeshRenderer>()->SetSharedMaterial(unlit(Vec4(0, 0, 1, 1)));
+        Engine::Step(1.0 / 60.0);
+
+        std::vector<uint8_t> window(180 * 320 * 4);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+        glReadPixels(0, 0, 180, 320, GL_RGBA, GL_UNSIGNED_BYTE, window.data());
+        GraphicsDevice::BindFrameTarget();
+        EXPECT_EQ(window, GraphicsDevice::ReadPixelsBottomUp(0, 0, 180, 320));
+        const uint8_t* centre = &window[(160 * 180 + 90) * 4];
+        const uint8_t* side = &window[(160 * 180 + 5) * 4];
+        EXPECT_EQ((std::vector<int>{centre[0], centre[1], centre[2]}), (std::vector<int>{255, 0, 0}));
+        EXPECT_EQ((std::vector<int>{side[0], side[1], side[2]}), (std::vector<int>{0, 0, 255}));
+        backend.Present();
+        Engine::Reset(1);
+    }
 }
