@@ -64,7 +64,9 @@ void main() {
 }
 )";
 
-constexpr const char* kEdgeFilterFragment = R"(
+// What both filter passes share: the luma of the pixel and its four diagonal neighbours, and which
+// pixels are on an edge (the same code in both, so both passes find the same edges).
+constexpr const char* kEdgeFilterCommon = R"(
 precision highp float;
 uniform sampler2D u_scene;
 uniform vec2 u_texel;
@@ -73,30 +75,50 @@ float Luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
 // A neighbour's own texel (no filtering needed on texel centres), clamped to the frame.
 float LumaAt(ivec2 p, ivec2 last) { return Luma(texelFetch(u_scene, clamp(p, ivec2(0), last), 0).rgb); }
 vec3 Between(vec2 uv) { return texture(u_scene, uv).rgb; }
-void main() {
-    ivec2 p = ivec2(gl_FragCoord.xy);
+struct Lumas { vec4 centre; float m, nw, ne, sw, se, lo, hi; };
+Lumas Around(ivec2 p) {
+    Lumas l;
     ivec2 last = textureSize(u_scene, 0) - 1;
-    vec4 centre = texelFetch(u_scene, p, 0);
-    float lumaM = Luma(centre.rgb);
-    float lumaNW = LumaAt(p + ivec2(-1, -1), last);
-    float lumaNE = LumaAt(p + ivec2(1, -1), last);
-    float lumaSW = LumaAt(p + ivec2(-1, 1), last);
-    float lumaSE = LumaAt(p + ivec2(1, 1), last);
-    float lumaMin = min(lumaM, min(min(lumaNW, lumaNE), min(lumaSW, lumaSE)));
-    float lumaMax = max(lumaM, max(max(lumaNW, lumaNE), max(lumaSW, lumaSE)));
+    l.centre = texelFetch(u_scene, p, 0);
+    l.m = Luma(l.centre.rgb);
+    l.nw = LumaAt(p + ivec2(-1, -1), last);
+    l.ne = LumaAt(p + ivec2(1, -1), last);
+    l.sw = LumaAt(p + ivec2(-1, 1), last);
+    l.se = LumaAt(p + ivec2(1, 1), last);
+    l.lo = min(l.m, min(min(l.nw, l.ne), min(l.sw, l.se)));
+    l.hi = max(l.m, max(max(l.nw, l.ne), max(l.sw, l.se)));
+    return l;
+}
+// Flat areas and faint texture keep their own pixel.
+bool OnEdge(Lumas l) { return l.hi - l.lo >= max(1.0 / 24.0, l.hi * 0.125); }
+)";
+
+// The filter proper: blends the pixel along the edge's direction.
+constexpr const char* kEdgeFilterFragment = R"(
+void main() {
+    Lumas l = Around(ivec2(gl_FragCoord.xy));
     // The edge's direction from the luma differences across the corners; the blend runs along it.
-    vec2 dir = vec2((lumaSW + lumaSE) - (lumaNW + lumaNE), (lumaNW + lumaSW) - (lumaNE + lumaSE));
-    float reduce = max((lumaNW + lumaNE + lumaSW + lumaSE) * (0.25 / 8.0), 1.0 / 128.0);
+    vec2 dir = vec2((l.sw + l.se) - (l.nw + l.ne), (l.nw + l.sw) - (l.ne + l.se));
+    float reduce = max((l.nw + l.ne + l.sw + l.se) * (0.25 / 8.0), 1.0 / 128.0);
     float scale = 1.0 / (min(abs(dir.x), abs(dir.y)) + reduce);
     dir = clamp(dir * scale, vec2(-8.0), vec2(8.0)) * u_texel;
     vec2 uv = gl_FragCoord.xy * u_texel;
     vec3 near = 0.5 * (Between(uv - dir * (1.0 / 6.0)) + Between(uv + dir * (1.0 / 6.0)));
     vec3 far = near * 0.5 + 0.25 * (Between(uv - dir * 0.5) + Between(uv + dir * 0.5));
     float lumaFar = Luma(far);
-    vec3 smoothed = (lumaFar < lumaMin || lumaFar > lumaMax) ? near : far;
-    // Flat areas and faint texture keep their own pixel.
-    bool edge = lumaMax - lumaMin >= max(1.0 / 24.0, lumaMax * 0.125);
-    fragColor = vec4(edge ? smoothed : centre.rgb, centre.a);
+    vec3 smoothed = (lumaFar < l.lo || lumaFar > l.hi) ? near : far;
+    fragColor = vec4(OnEdge(l) ? smoothed : l.centre.rgb, l.centre.a);
+}
+)";
+
+// The cheap first pass where the frame has a stencil buffer: marks the pixels on an edge (the
+// others are discarded), so the filter proper runs on those alone. The software rasterizer works
+// through both sides of a branch, so a flat pixel costs the whole filter unless it is never shaded.
+constexpr const char* kEdgeMarkFragment = R"(
+void main() {
+    if (!OnEdge(Around(ivec2(gl_FragCoord.xy))))
+        discard;
+    fragColor = vec4(0.0);
 }
 )";
 
@@ -106,8 +128,9 @@ struct FrameBuffers {
     GLuint sceneColor = 0;  // with the edge filter: the scene's single-sampled colour, as a texture
     GLuint drawDepth = 0;
     GLuint resolveFbo = 0;
-    GLuint resolveColor = 0;  // a texture, so it can also be sampled
-    GLuint vao = 0;           // core profile needs a bound vertex array for every draw
+    GLuint resolveColor = 0;    // a texture, so it can also be sampled
+    GLuint resolveStencil = 0;  // headless with the edge filter: the resolve image's stencil
+    GLuint vao = 0;             // core profile needs a bound vertex array for every draw
 };
 
 struct DeviceState {
@@ -121,6 +144,9 @@ struct DeviceState {
     bool edgeFilter = false;
     bool vertexLighting = false;
     std::unique_ptr<Shader> edgeShader;
+    std::unique_ptr<Shader> edgeMarkShader;
+    // The resolve image has a stencil buffer: the edge filter marks the edges first and runs there.
+    bool edgeMask = false;
     int generation = 0;
     // The frame's 3D scene has been resolved: what follows draws straight into the resolved image.
     bool sceneResolved = false;
@@ -152,6 +178,8 @@ void DeleteFrameBuffers(FrameBuffers& fb) {
         glDeleteRenderbuffers(1, &fb.drawDepth);
     if (fb.resolveColor)
         glDeleteTextures(1, &fb.resolveColor);
+    if (fb.resolveStencil)
+        glDeleteRenderbuffers(1, &fb.resolveStencil);
     GLuint vao = fb.vao;
     fb = FrameBuffers{};
     fb.vao = vao;
@@ -200,6 +228,17 @@ bool MakeFrameBuffers(DeviceState& s) {
     s.samples = std::min(WantedSamples(), std::max(maxSamples, 1));
     s.edgeFilter = WantedEdgeFilter(s.samples);
     s.vertexLighting = WantedVertexLighting();
+    // The edge filter marks the edges in the resolve image's stencil first (the window's own, or one
+    // made for the headless image) and then runs on those pixels alone.
+    s.edgeMask = s.edgeFilter && (s.window ? WindowHasDepthAndStencil() : true);
+    if (s.edgeMask && !s.window) {
+        glGenRenderbuffers(1, &fb.resolveStencil);
+        glBindRenderbuffer(GL_RENDERBUFFER, fb.resolveStencil);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, s.width, s.height);
+        glBindFramebuffer(GL_FRAMEBUFFER, fb.resolveFbo);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
+                                  fb.resolveStencil);
+    }
 
     if (s.window && s.samples == 1 && !s.edgeFilter && WindowHasDepthAndStencil()) {
         // One sample, no filter: the scene is drawn straight into the window, as headless it is
@@ -280,13 +319,44 @@ bool SetUp(int width, int height, bool window) {
     return true;
 }
 
+Shader* FilterShader(std::unique_ptr<Shader>& shader, const char* name, const char* main) {
+    if (!shader)
+        shader = std::make_unique<Shader>(name, kEdgeFilterVertex, std::string(kEdgeFilterCommon) + main);
+    DeviceState& s = State();
+    if (!shader->Use())
+        return nullptr;
+    shader->SetInt("u_scene", 0);
+    shader->SetVec2("u_texel", Vec2(1.0f / static_cast<float>(s.width), 1.0f / static_cast<float>(s.height)));
+    return shader.get();
+}
+
+// The first steps of a masked filter (the resolve image bound, the scissor set): the scene's own
+// pixels copied into the rectangle, and stencil 1 on the pixels the filter will change. The stencil
+// test is left on, passing those alone. False (nothing marked, the test off) if the shader failed.
+bool MarkEdges(int x0, int y0, int x1, int y1) {
+    DeviceState& s = State();
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, s.fb.drawFbo);
+    glBlitFramebuffer(x0, y0, x1, y1, x0, y0, x1, y1, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, s.fb.resolveFbo);
+    if (!FilterShader(s.edgeMarkShader, "Potwise/EdgeMark", kEdgeMarkFragment))
+        return false;
+    glStencilMask(0xFF);
+    glClearStencil(0);
+    glClear(GL_STENCIL_BUFFER_BIT);
+    glEnable(GL_STENCIL_TEST);
+    glStencilFunc(GL_ALWAYS, 1, 0xFF);
+    glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glStencilFunc(GL_EQUAL, 1, 0xFF);
+    glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+    return true;
+}
+
 // Draws a rectangle of the scene through the edge filter into the resolve image.
 void FilterRect(int x0, int y0, int x1, int y1) {
     DeviceState& s = State();
-    if (!s.edgeShader)
-        s.edgeShader = std::make_unique<Shader>("Potwise/EdgeFilter", kEdgeFilterVertex, kEdgeFilterFragment);
-    if (!s.edgeShader->Use())
-        return;
     glBindFramebuffer(GL_FRAMEBUFFER, s.fb.resolveFbo);
     glViewport(0, 0, s.width, s.height);
     glEnable(GL_SCISSOR_TEST);
@@ -296,10 +366,11 @@ void FilterRect(int x0, int y0, int x1, int y1) {
     glDisable(GL_BLEND);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, s.fb.sceneColor);
-    s.edgeShader->SetInt("u_scene", 0);
-    s.edgeShader->SetVec2("u_texel",
-                          Vec2(1.0f / static_cast<float>(s.width), 1.0f / static_cast<float>(s.height)));
-    glDrawArrays(GL_TRIANGLES, 0, 3);
+    if (!s.edgeMask || MarkEdges(x0, y0, x1, y1)) {
+        if (FilterShader(s.edgeShader, "Potwise/EdgeFilter", kEdgeFilterFragment))
+            glDrawArrays(GL_TRIANGLES, 0, 3);
+    }
+    glDisable(GL_STENCIL_TEST);
     glBindTexture(GL_TEXTURE_2D, 0);
     glDisable(GL_SCISSOR_TEST);
 }
@@ -569,6 +640,7 @@ void GraphicsDevice::Shutdown() {
         s.fb = FrameBuffers{};
     }
     s.edgeShader.reset();
+    s.edgeMarkShader.reset();
     if (s.ownsEgl)
         EglContext::Destroy();
     s.ownsEgl = false;
