@@ -2,6 +2,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <time.h>
+
 #include <algorithm>
 #include <chrono>
 #include <functional>
@@ -15,6 +17,13 @@
 #include "engine/render/GraphicsDevice.h"
 #include "engine/render/RenderPipeline.h"
 #include "engine/runtime/Engine.h"
+
+// Processor time of the whole process so far, in milliseconds.
+inline double ProcessCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
+}
 
 // Median and 99th percentile of per-frame times in milliseconds, as benchmark counters.
 inline void ReportFrameTimes(benchmark::State& state, std::vector<double> ms) {
@@ -106,12 +115,15 @@ inline void CloseWindowFrame(engine::SdlBackend& backend) {
 // headless frame's fence, keeps at most one frame in flight, so this is the rate frames reach the
 // screen. beforeFrame runs untimed first; backend (may be null) pumps its events in the frame.
 // showAtOnce swaps each frame as soon as it is drawn instead (what a window did before its swap
-// moved to the next frame's start), for comparison.
+// moved to the next frame's start), for comparison. cpu_ms is the processor time of the whole
+// process (main and rasterizer threads) per frame: the work, less shaken by a busy machine than the
+// clock; on two cores a frame of cpu_ms takes at least half that long.
 inline void TimeLoopFrames(benchmark::State& state, engine::Backend* backend,
                            const std::function<void()>& beforeFrame = {}, bool showAtOnce = false) {
     engine::GraphicsDevice::PresentPending();
     engine::GraphicsDevice::Finish();
     std::vector<double> ms;
+    const double cpuStart = ProcessCpuMs();
     for (auto _ : state) {
         if (beforeFrame)
             beforeFrame();
@@ -124,5 +136,9 @@ inline void TimeLoopFrames(benchmark::State& state, engine::Backend* backend,
         ms.push_back(
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
     }
+    engine::GraphicsDevice::PresentPending();
+    engine::GraphicsDevice::Finish();
+    if (!ms.empty())
+        state.counters["cpu_ms"] = (ProcessCpuMs() - cpuStart) / static_cast<double>(ms.size());
     ReportFrameTimes(state, ms);
 }
