@@ -59,7 +59,22 @@ std::optional<std::vector<uint8_t>> ImageFile::ReadBytes(const std::filesystem::
             *error = "cannot open " + path.string();
         return std::nullopt;
     }
-    return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // In one read of the file's size.
+    in.seekg(0, std::ios::end);
+    const std::streamoff size = in.tellg();
+    in.seekg(0, std::ios::beg);
+    if (size < 0) {
+        if (error)
+            *error = "cannot read " + path.string();
+        return std::nullopt;
+    }
+    std::vector<uint8_t> bytes(static_cast<size_t>(size));
+    if (!in.read(reinterpret_cast<char*>(bytes.data()), size)) {
+        if (error)
+            *error = "cannot read " + path.string();
+        return std::nullopt;
+    }
+    return bytes;
 }
 
 bool ImageFile::ReadSize(const std::vector<uint8_t>& bytes, int& width, int& height, std::string* error) {
