@@ -111,14 +111,15 @@ void main() {
 }
 )";
 
-// The cheap first pass where the frame has a stencil buffer: marks the pixels on an edge (the
-// others are discarded), so the filter proper runs on those alone. The software rasterizer works
-// through both sides of a branch, so a flat pixel costs the whole filter unless it is never shaded.
+// The cheap first pass where the resolve image has a depth buffer: copies the scene's pixels in and
+// sets the depth to 0 on the pixels the filter will change, 1 elsewhere, so the filter proper runs on
+// those alone. The software rasterizer works through both sides of a branch and goes on after a
+// discard, so a flat pixel costs the whole filter unless the depth test keeps it from being shaded.
 constexpr const char* kEdgeMarkFragment = R"(
 void main() {
-    if (!OnEdge(Around(ivec2(gl_FragCoord.xy))))
-        discard;
-    fragColor = vec4(0.0);
+    Lumas l = Around(ivec2(gl_FragCoord.xy));
+    fragColor = l.centre;
+    gl_FragDepth = OnEdge(l) ? 0.0 : 1.0;
 }
 )";
 
@@ -128,9 +129,9 @@ struct FrameBuffers {
     GLuint sceneColor = 0;  // with the edge filter: the scene's single-sampled colour, as a texture
     GLuint drawDepth = 0;
     GLuint resolveFbo = 0;
-    GLuint resolveColor = 0;    // a texture, so it can also be sampled
-    GLuint resolveStencil = 0;  // headless with the edge filter: the resolve image's stencil
-    GLuint vao = 0;             // core profile needs a bound vertex array for every draw
+    GLuint resolveColor = 0;  // a texture, so it can also be sampled
+    GLuint resolveDepth = 0;  // headless with the edge filter: the resolve image's depth
+    GLuint vao = 0;           // core profile needs a bound vertex array for every draw
 };
 
 struct DeviceState {
@@ -145,7 +146,7 @@ struct DeviceState {
     bool vertexLighting = false;
     std::unique_ptr<Shader> edgeShader;
     std::unique_ptr<Shader> edgeMarkShader;
-    // The resolve image has a stencil buffer: the edge filter marks the edges first and runs there.
+    // The resolve image has a depth buffer: the edge filter marks the edges in it and runs there.
     bool edgeMask = false;
     int generation = 0;
     // The frame's 3D scene has been resolved: what follows draws straight into the resolved image.
@@ -178,8 +179,8 @@ void DeleteFrameBuffers(FrameBuffers& fb) {
         glDeleteRenderbuffers(1, &fb.drawDepth);
     if (fb.resolveColor)
         glDeleteTextures(1, &fb.resolveColor);
-    if (fb.resolveStencil)
-        glDeleteRenderbuffers(1, &fb.resolveStencil);
+    if (fb.resolveDepth)
+        glDeleteRenderbuffers(1, &fb.resolveDepth);
     GLuint vao = fb.vao;
     fb = FrameBuffers{};
     fb.vao = vao;
@@ -228,16 +229,15 @@ bool MakeFrameBuffers(DeviceState& s) {
     s.samples = std::min(WantedSamples(), std::max(maxSamples, 1));
     s.edgeFilter = WantedEdgeFilter(s.samples);
     s.vertexLighting = WantedVertexLighting();
-    // The edge filter marks the edges in the resolve image's stencil first (the window's own, or one
+    // The edge filter marks the edges in the resolve image's depth first (the window's own, or one
     // made for the headless image) and then runs on those pixels alone.
     s.edgeMask = s.edgeFilter && (s.window ? WindowHasDepthAndStencil() : true);
     if (s.edgeMask && !s.window) {
-        glGenRenderbuffers(1, &fb.resolveStencil);
-        glBindRenderbuffer(GL_RENDERBUFFER, fb.resolveStencil);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, s.width, s.height);
+        glGenRenderbuffers(1, &fb.resolveDepth);
+        glBindRenderbuffer(GL_RENDERBUFFER, fb.resolveDepth);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, s.width, s.height);
         glBindFramebuffer(GL_FRAMEBUFFER, fb.resolveFbo);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
-                                  fb.resolveStencil);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, fb.resolveDepth);
     }
 
     if (s.window && s.samples == 1 && !s.edgeFilter && WindowHasDepthAndStencil()) {
@@ -330,27 +330,20 @@ Shader* FilterShader(std::unique_ptr<Shader>& shader, const char* name, const ch
     return shader.get();
 }
 
-// The first steps of a masked filter (the resolve image bound, the scissor set): the scene's own
-// pixels copied into the rectangle, and stencil 1 on the pixels the filter will change. The stencil
-// test is left on, passing those alone. False (nothing marked, the test off) if the shader failed.
-bool MarkEdges(int x0, int y0, int x1, int y1) {
+// The first step of a masked filter (the resolve image bound, the scissor set, the scene bound as
+// texture 0): the scene's own pixels into the rectangle, depth 0 on its edges. The depth test is left
+// on, passing the edges alone (the filter's triangle lies at depth 0.5). False (nothing drawn, the
+// test off) if the shader failed.
+bool MarkEdges() {
     DeviceState& s = State();
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, s.fb.drawFbo);
-    glBlitFramebuffer(x0, y0, x1, y1, x0, y0, x1, y1, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-    glBindFramebuffer(GL_FRAMEBUFFER, s.fb.resolveFbo);
     if (!FilterShader(s.edgeMarkShader, "Potwise/EdgeMark", kEdgeMarkFragment))
         return false;
-    glStencilMask(0xFF);
-    glClearStencil(0);
-    glClear(GL_STENCIL_BUFFER_BIT);
-    glEnable(GL_STENCIL_TEST);
-    glStencilFunc(GL_ALWAYS, 1, 0xFF);
-    glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
-    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_ALWAYS);
+    glDepthMask(GL_TRUE);
     glDrawArrays(GL_TRIANGLES, 0, 3);
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    glStencilFunc(GL_EQUAL, 1, 0xFF);
-    glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+    glDepthFunc(GL_GREATER);
+    glDepthMask(GL_FALSE);
     return true;
 }
 
@@ -366,11 +359,15 @@ void FilterRect(int x0, int y0, int x1, int y1) {
     glDisable(GL_BLEND);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, s.fb.sceneColor);
-    if (!s.edgeMask || MarkEdges(x0, y0, x1, y1)) {
+    GLint depthFunc = GL_LESS;
+    glGetIntegerv(GL_DEPTH_FUNC, &depthFunc);
+    if (!s.edgeMask || MarkEdges()) {
         if (FilterShader(s.edgeShader, "Potwise/EdgeFilter", kEdgeFilterFragment))
             glDrawArrays(GL_TRIANGLES, 0, 3);
     }
-    glDisable(GL_STENCIL_TEST);
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_TRUE);
+    glDepthFunc(static_cast<GLenum>(depthFunc));
     glBindTexture(GL_TEXTURE_2D, 0);
     glDisable(GL_SCISSOR_TEST);
 }
