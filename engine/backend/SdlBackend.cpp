@@ -60,25 +60,31 @@ bool SdlBackend::Init(const BackendConfig& config) {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    // A smoothed scene is drawn in the graphics device's own framebuffers and resolved into the
-    // window; a single-sampled one without the edge filter is drawn straight into the window, which
-    // needs a depth and a stencil buffer for it.
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
-
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN;
     if (config.resizable)
         flags |= SDL_WINDOW_RESIZABLE;
-    m_window = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                config.width, config.height, flags);
-    if (!m_window) {
-        Fail("SDL_CreateWindow");
-        Shutdown();
-        return false;
+    // A smoothed scene is drawn in the graphics device's own framebuffers and resolved into the
+    // window (its edge filter marks edges in the window's depth); a single-sampled one without the
+    // filter is drawn straight into the window. Both want a depth and a stencil buffer there; a
+    // display without such a window gets one without, and the device copies the frame in instead.
+    for (int depth : {24, 0}) {
+        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, depth);
+        SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, depth > 0 ? 8 : 0);
+        m_window = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                    config.width, config.height, flags);
+        if (m_window)
+            m_context = SDL_GL_CreateContext(m_window);
+        if (m_context)
+            break;
+        Log::System(
+            LogLevel::Warning,
+            fmt::format("Window: could not open one with a {}-bit depth buffer: {}", depth, SDL_GetError()));
+        if (m_window)
+            SDL_DestroyWindow(m_window);
+        m_window = nullptr;
     }
-    m_context = SDL_GL_CreateContext(m_window);
     if (!m_context) {
-        Fail("SDL_GL_CreateContext");
+        Fail("SDL_CreateWindow");
         Shutdown();
         return false;
     }
