@@ -7,7 +7,8 @@
 namespace engine {
 
 // Numbered slots of state, each made on first use and torn down in reverse of the numbering (a
-// slot made again while the others go is torn down after them).
+// slot made again while the others go is torn down after them). A slot holds one type: the file
+// that owns it is the only one that reads it.
 class RuntimeSlots {
   public:
     explicit RuntimeSlots(size_t count) : m_slots(count) {}
@@ -54,6 +55,8 @@ class RuntimeSlots {
 // Layers above the engine keep per-run state of their own here too, one per type (RunOf); it goes
 // before the engine's run slots. The process slots go after every run, at exit, so resources are
 // freed before the devices they live on.
+//
+// The engine owns it: the first run is made on first use, and only Engine::Reset replaces it.
 class Runtime {
   public:
     // In the order a run sets them up.
