@@ -51,9 +51,8 @@ void RunHooks(FramePhase phase) {
 
 void Engine::Reset(uint32_t seed) {
     // 1. The run's objects go while everything they use is still there: their disable and destroy
-    //    steps run, and their routines stop.
+    //    steps run, and every routine stops.
     World::Reset();
-    RoutineScheduler::Clear();
     // 2. The rest of the run's state goes with it, and a fresh run starts.
     Runtime::StartNewRun();
     Random::InitState(seed);
