@@ -1,6 +1,7 @@
 #include "engine/core/Runtime.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace engine {
 
@@ -50,15 +51,17 @@ Runtime::Storage& Runtime::Store() {
     return *storage;
 }
 
-Runtime::RunState& Runtime::CurrentRun() {
+Runtime::RunState& Runtime::MakeRun() {
     Storage& store = Store();
     if (!store.run)
         store.run = std::make_unique<RunState>();
-    return *store.run;
+    s_run = store.run.get();
+    return *s_run;
 }
 
 RuntimeSlots& Runtime::ProcessSlots() {
-    return Store().process;
+    s_process = &Store().process;
+    return *s_process;
 }
 
 size_t Runtime::NextTypeIndex() {
@@ -69,7 +72,8 @@ void Runtime::StartNewRun() {
     Storage& store = Store();
     if (store.run)
         store.run->TearDown();
-    store.run = std::make_unique<RunState>();
+    std::unique_ptr<RunState> old = std::exchange(store.run, std::make_unique<RunState>());
+    s_run = store.run.get();
 }
 
 }  // namespace engine

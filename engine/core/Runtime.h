@@ -104,7 +104,8 @@ class Runtime {
     // The program's state in slot, made on first use; it outlives every reset.
     template <class S>
     static S& Process(ProcessSlot slot) {
-        return ProcessSlots().Get<S>(static_cast<size_t>(slot));
+        RuntimeSlots* process = s_process ? s_process : &ProcessSlots();
+        return process->Get<S>(static_cast<size_t>(slot));
     }
     // The current run's state of type S (a layer above the engine: a singleton's instance and
     // flags), made on first use.
@@ -130,9 +131,15 @@ class Runtime {
     static void StartNewRun();
 
     static Storage& Store();
-    static RunState& CurrentRun();
+    // Every subsystem reads its state through these on every call: the current run and the process
+    // slots are kept at hand, made on first use.
+    static RunState& CurrentRun() { return s_run ? *s_run : MakeRun(); }
+    static RunState& MakeRun();
     static RuntimeSlots& ProcessSlots();
     static size_t NextTypeIndex();
+
+    static inline RunState* s_run = nullptr;
+    static inline RuntimeSlots* s_process = nullptr;
 };
 
 }  // namespace engine
