@@ -19,7 +19,8 @@ namespace {
 // The engine's own settings that have no shipped value.
 std::map<std::string, SettingRule, std::less<>> EngineSettings() {
     return {{"renderSamples", {SettingRule::Kind::Integer, 1, 8, {1, 2, 4, 8}}},
-            {"renderEdgeFilter", {SettingRule::Kind::Integer, 0, 1, {0, 1}}}};
+            {"renderEdgeFilter", {SettingRule::Kind::Integer, 0, 1, {0, 1}}},
+            {"renderVertexLighting", {SettingRule::Kind::Integer, 0, 1, {0, 1}}}};
 }
 
 struct SettingsState {

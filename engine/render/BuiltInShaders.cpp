@@ -6,7 +6,10 @@ namespace engine {
 namespace {
 
 // The vertex stage of lit meshes. The texture coordinates of each sampled texture get their scale
-// (xy) and offset (zw) here, once per vertex rather than once per pixel.
+// (xy) and offset (zw) here, once per vertex rather than once per pixel. With VERTEX_LIGHTING the
+// ambient and directional light falling on the vertex is worked out here too, and the pixels add the
+// point and spot lights and multiply their colour by the sum (see the lighting code below for why
+// that equals lighting the colour).
 constexpr const char* kLitVertex = R"(
 in vec3 a_position;
 in vec3 a_normal;
@@ -22,11 +25,17 @@ out vec2 v_mainUv;
 uniform vec4 _Illum_ST;
 out vec2 v_illumUv;
 #endif
+#ifdef VERTEX_LIGHTING
+out vec3 v_light;
+#endif
 void main() {
     vec4 world = u_model * vec4(a_position, 1.0);
     v_worldPosition = world.xyz;
     v_normal = mat3(u_normalMatrix) * a_normal;
     v_mainUv = a_uv * _MainTex_ST.xy + _MainTex_ST.zw;
+#ifdef VERTEX_LIGHTING
+    v_light = VertexLight(v_worldPosition, normalize(v_normal));
+#endif
 #ifdef ILLUM
     v_illumUv = a_uv * _Illum_ST.xy + _Illum_ST.zw;
 #endif
@@ -46,10 +55,16 @@ out vec3 v_worldPosition;
 out vec3 v_normal;
 out vec2 v_uv;
 out vec2 v_underUv;
+#ifdef VERTEX_LIGHTING
+out vec3 v_light;
+#endif
 void main() {
     vec4 world = u_model * vec4(a_position, 1.0);
     v_worldPosition = world.xyz;
     v_normal = mat3(u_normalMatrix) * a_normal;
+#ifdef VERTEX_LIGHTING
+    v_light = VertexLight(v_worldPosition, normalize(v_normal));
+#endif
     v_uv = a_uv;
     v_underUv = a_uv * _UnderTex_ST.xy + _UnderTex_ST.zw;
     gl_Position = u_viewProjection * world;
@@ -70,6 +85,9 @@ void main() {
 )";
 
 // Lighting in linear space, written out display-encoded (the frame buffer holds display values).
+// Without the highlight and the glow, the light is the colour times what the lights add up to, and
+// display encoding is a power, so ToDisplay(ToLinear(c) * light) equals c * ToDisplay(light) (within
+// the fitted curves' half level): that is what lets VERTEX_LIGHTING skip the curves per pixel.
 // Each variant is built for the lights of the frame: DIRECTIONAL_LIGHTS and LOCAL_LIGHTS (point and
 // spot) give how many of each there are, so every light costs only its own kind of work per pixel;
 // SPECULAR is defined for glossy materials only (the highlight needs the view direction and a pow).
@@ -82,6 +100,10 @@ precision highp float;
 #ifndef LOCAL_LIGHTS
 #define LOCAL_LIGHTS 0
 #endif
+#ifndef VERTEX_LOCAL_LIGHTS
+#define VERTEX_LOCAL_LIGHTS 0
+#endif
+#define PIXEL_LOCAL_LIGHTS (LOCAL_LIGHTS - VERTEX_LOCAL_LIGHTS)
 #if DIRECTIONAL_LIGHTS > 0
 uniform vec3 u_directionalToLight[DIRECTIONAL_LIGHTS];  // unit vector towards the light
 uniform vec3 u_directionalColor[DIRECTIONAL_LIGHTS];    // linear colour x intensity
@@ -125,30 +147,73 @@ vec3 Shade(vec3 albedo, vec3 n, vec3 view, vec3 toLight) {
     return c;
 }
 
-vec3 Light(vec3 albedo, vec3 position, vec3 normal) {
-    vec3 n = normalize(normal);
-#ifdef SPECULAR
-    vec3 view = normalize(u_cameraPosition - position);
-#else
-    vec3 view = vec3(0.0);
-#endif
+// The ambient and directional lights: they change slowly across a surface.
+vec3 DistantLight(vec3 albedo, vec3 n, vec3 view) {
     vec3 sum = albedo * mix(u_ambientGround, u_ambientSky, n.y * 0.5 + 0.5);
 #if DIRECTIONAL_LIGHTS > 0
     for (int i = 0; i < DIRECTIONAL_LIGHTS; ++i)
         sum += Shade(albedo, n, view, u_directionalToLight[i]) * u_directionalColor[i];
 #endif
+    return sum;
+}
+
 #if LOCAL_LIGHTS > 0
-    for (int i = 0; i < LOCAL_LIGHTS; ++i) {
-        vec3 d = u_localPosition[i].xyz - position;
-        float dist = length(d);
-        vec3 toLight = d / max(dist, 1e-4);
-        float r = clamp(1.0 - dist * u_localPosition[i].w, 0.0, 1.0);
-        float outer = u_localSpot[i].w;
-        float attenuation = r * r * smoothstep(outer, mix(outer, 1.0, 0.25), dot(-toLight, u_localSpot[i].xyz));
-        sum += Shade(albedo, n, view, toLight) * u_localColor[i] * attenuation;
-    }
+// Point and spot light i.
+vec3 LocalLight(int i, vec3 albedo, vec3 position, vec3 n, vec3 view) {
+    vec3 d = u_localPosition[i].xyz - position;
+    float dist = length(d);
+    vec3 toLight = d / max(dist, 1e-4);
+    float r = clamp(1.0 - dist * u_localPosition[i].w, 0.0, 1.0);
+    float outer = u_localSpot[i].w;
+    float attenuation = r * r * smoothstep(outer, mix(outer, 1.0, 0.25), dot(-toLight, u_localSpot[i].xyz));
+    return Shade(albedo, n, view, toLight) * u_localColor[i] * attenuation;
+}
+#endif
+
+vec3 ViewDirection(vec3 position) {
+#ifdef SPECULAR
+    return normalize(u_cameraPosition - position);
+#else
+    return vec3(0.0);
+#endif
+}
+
+vec3 Light(vec3 albedo, vec3 position, vec3 normal) {
+    vec3 n = normalize(normal);
+    vec3 view = ViewDirection(position);
+    vec3 sum = DistantLight(albedo, n, view);
+#if LOCAL_LIGHTS > 0
+    for (int i = 0; i < LOCAL_LIGHTS; ++i)
+        sum += LocalLight(i, albedo, position, n, view);
 #endif
     return sum;
+}
+
+// The two halves of the light on a matte surface: at the vertices the ambient, directional and
+// vertex-only local lights; at each pixel the other local lights. With nothing left for the pixels
+// the vertex hands on the light display-encoded already, and the pixel only multiplies.
+vec3 VertexLight(vec3 position, vec3 n) {
+    vec3 sum = DistantLight(vec3(1.0), n, vec3(0.0));
+#if VERTEX_LOCAL_LIGHTS > 0
+    for (int i = PIXEL_LOCAL_LIGHTS; i < LOCAL_LIGHTS; ++i)
+        sum += LocalLight(i, vec3(1.0), position, n, vec3(0.0));
+#endif
+#if PIXEL_LOCAL_LIGHTS > 0
+    return sum;
+#else
+    return ToDisplay(sum);
+#endif
+}
+vec3 PixelLight(vec3 vertexLight, vec3 position, vec3 normal) {
+#if PIXEL_LOCAL_LIGHTS > 0
+    vec3 n = normalize(normal);
+    vec3 sum = vertexLight;
+    for (int i = 0; i < PIXEL_LOCAL_LIGHTS; ++i)
+        sum += LocalLight(i, vec3(1.0), position, n, vec3(0.0));
+    return ToDisplay(sum);
+#else
+    return vertexLight;
+#endif
 }
 )";
 
@@ -164,13 +229,20 @@ uniform sampler2D _Illum;
 uniform vec4 _Color;
 uniform sampler2D _MainTex;
 out vec4 fragColor;
+#ifdef VERTEX_LIGHTING
+in vec3 v_light;
+#endif
 void main() {
     vec4 base = _Color * texture(_MainTex, v_mainUv);
+#ifdef VERTEX_LIGHTING
+    fragColor = vec4(base.rgb * PixelLight(v_light, v_worldPosition, v_normal), base.a);
+#else
     vec3 lit = Light(ToLinear(base.rgb), v_worldPosition, v_normal);
 #ifdef ILLUM
     lit += ToLinear(texture(_Illum, v_illumUv).rgb);
 #endif
     fragColor = vec4(ToDisplay(lit), base.a);
+#endif
 }
 )";
 
@@ -183,11 +255,18 @@ uniform vec4 _Color;
 uniform sampler2D _UnderTex;
 uniform sampler2D _SprayTex;
 out vec4 fragColor;
+#ifdef VERTEX_LIGHTING
+in vec3 v_light;
+#endif
 void main() {
     vec4 under = texture(_UnderTex, v_underUv);
     float paint = texture(_SprayTex, v_uv).a;
     vec4 base = mix(_Color, under, paint);
+#ifdef VERTEX_LIGHTING
+    fragColor = vec4(base.rgb * PixelLight(v_light, v_worldPosition, v_normal), 1.0);
+#else
     fragColor = vec4(ToDisplay(Light(ToLinear(base.rgb), v_worldPosition, v_normal)), 1.0);
+#endif
 }
 )";
 
@@ -268,7 +347,7 @@ void main() {
 }
 )";
 
-std::string Fragment(const char* body) {
+std::string WithLighting(const char* body) {
     return std::string(kLighting) + body;
 }
 
@@ -276,8 +355,9 @@ std::string Fragment(const char* body) {
 
 std::vector<std::shared_ptr<Shader>> MakeBuiltInShaders() {
     return {
-        std::make_shared<Shader>("Potwise/Lit", kLitVertex, Fragment(kLitFragment), true),
-        std::make_shared<Shader>("Potwise/Spray", kSprayVertex, Fragment(kSprayFragment), true),
+        std::make_shared<Shader>("Potwise/Lit", WithLighting(kLitVertex), WithLighting(kLitFragment), true),
+        std::make_shared<Shader>("Potwise/Spray", WithLighting(kSprayVertex), WithLighting(kSprayFragment),
+                                 true),
         std::make_shared<Shader>("Potwise/Unlit", kUnlitVertex, kUnlitFragment),
         std::make_shared<Shader>("Potwise/Particle", kParticleVertex, kParticleFragment),
         std::make_shared<Shader>("Potwise/UI", kScreenVertex, kUiFragment),

@@ -48,6 +48,14 @@ bool WantedEdgeFilter(int samples) {
     return samples == 1 && !Settings::Has("renderSamples") && SoftwareRenderer();
 }
 
+// Per-pixel lighting is most of a software rasterizer's time on a lit frame; matte surfaces there
+// are lit per vertex, which on meshes as dense as the pots looks the same.
+bool WantedVertexLighting() {
+    if (Settings::Has("renderVertexLighting"))
+        return Settings::GetInt("renderVertexLighting", 0) == 1;
+    return SoftwareRenderer();
+}
+
 // The edge filter: a full-frame triangle (scissored to the scene's rectangle) that reads the
 // single-sampled scene and blends across the edges it finds, along the edge's direction.
 constexpr const char* kEdgeFilterVertex = R"(
@@ -112,6 +120,7 @@ struct DeviceState {
     int height = 0;
     int samples = 1;
     bool edgeFilter = false;
+    bool vertexLighting = false;
     std::unique_ptr<Shader> edgeShader;
     int generation = 0;
     // The frame's 3D scene has been resolved: what follows draws straight into the resolved image.
@@ -175,6 +184,7 @@ bool MakeFrameBuffers(DeviceState& s) {
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
     s.samples = std::min(WantedSamples(), std::max(maxSamples, 1));
     s.edgeFilter = WantedEdgeFilter(s.samples);
+    s.vertexLighting = WantedVertexLighting();
 
     glGenRenderbuffers(1, &fb.drawDepth);
     glBindRenderbuffer(GL_RENDERBUFFER, fb.drawDepth);
@@ -364,6 +374,9 @@ int GraphicsDevice::Samples() {
 }
 bool GraphicsDevice::EdgeFilter() {
     return State().ready && State().edgeFilter;
+}
+bool GraphicsDevice::VertexLighting() {
+    return State().ready && State().vertexLighting;
 }
 int GraphicsDevice::Generation() {
     return State().generation;

@@ -32,6 +32,9 @@ class GraphicsDevice {
     static int Samples();
     // The scene's edges are smoothed by a filter after it is drawn (instead of by samples).
     static bool EdgeFilter();
+    // Matte lit surfaces are lit per vertex rather than per pixel (a software rasterizer's default;
+    // the setting "renderVertexLighting" 0 or 1 chooses otherwise).
+    static bool VertexLighting();
     static bool Resize(int width, int height);
 
     // Binds and clears the frame's framebuffer.

@@ -14,6 +14,11 @@ namespace engine {
 
 enum class LightType { Directional, Point, Spot };
 
+// Where a point or spot light is worked out when the device lights matte surfaces per vertex: Auto
+// and Pixel at every pixel (a pool of light may be smaller than a triangle), Vertex at the vertices
+// only, which is cheaper and looks the same on surfaces finely cut for it.
+enum class LightRenderMode { Auto, Pixel, Vertex };
+
 // A light; on while the component is enabled and its object active. Directional and spot lights shine
 // along their object's +Z. Colour is authored as a display colour.
 class Light : public Component {
@@ -28,6 +33,7 @@ class Light : public Component {
     float m_range = 10.0f;
     // Full cone angle of a spot light, degrees.
     float m_spotAngle = 30.0f;
+    LightRenderMode m_renderMode = LightRenderMode::Auto;
 
     void OnEnable() override;
     void OnDisable() override;

@@ -31,7 +31,8 @@ void Light::Fields(FieldList<Light>& f) {
         .Add("m_color", &Light::m_color)
         .Add("m_intensity", &Light::m_intensity)
         .Add("m_range", &Light::m_range)
-        .Add("m_spotAngle", &Light::m_spotAngle);
+        .Add("m_spotAngle", &Light::m_spotAngle)
+        .Add("m_renderMode", &Light::m_renderMode);
 }
 
 void MeshFilter::Fields(FieldList<MeshFilter>& f) {

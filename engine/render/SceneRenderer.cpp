@@ -31,12 +31,14 @@ namespace {
 
 constexpr int kMaxLights = 8;
 
-// The frame's lights as the lit shaders take them: directional lights, then point and spot lights.
+// The frame's lights as the lit shaders take them: directional lights, then point and spot lights,
+// the last vertexLocal of which may be worked out per vertex.
 struct FrameLights {
     int directional = 0;
     Vec3 toLight[kMaxLights];
     Vec3 directionalColor[kMaxLights];
     int local = 0;
+    int vertexLocal = 0;
     Vec4 localPosition[kMaxLights];  // w = 1 / range
     Vec3 localColor[kMaxLights];
     Vec4 localSpot[kMaxLights];  // w = cos(outer half angle), -2 for a point light
@@ -110,7 +112,12 @@ bool OnMask(const Camera& camera, const GameObject* o) {
     return layer >= 0 && layer < 32 && (camera.m_cullingMask & (1u << layer)) != 0;
 }
 
-// Directional lights first (the key light), then point and spot lights nearest the camera.
+bool VertexOnly(const Light& light) {
+    return light.m_type != LightType::Directional && light.m_renderMode == LightRenderMode::Vertex;
+}
+
+// Directional lights first (the key light), then point and spot lights nearest the camera, those
+// worked out per vertex last.
 FrameLights GatherLights(const Vec3& cameraPosition) {
     std::vector<Light*> lights = Light::ActiveLights();
     std::stable_sort(lights.begin(), lights.end(), [&](const Light* a, const Light* b) {
@@ -120,6 +127,9 @@ FrameLights GatherLights(const Vec3& cameraPosition) {
         return glm::distance(a->GetTransform()->Position(), cameraPosition) <
                glm::distance(b->GetTransform()->Position(), cameraPosition);
     });
+    if (lights.size() > static_cast<size_t>(kMaxLights))
+        lights.resize(kMaxLights);
+    std::stable_partition(lights.begin(), lights.end(), [](const Light* l) { return !VertexOnly(*l); });
     FrameLights out;
     for (Light* l : lights) {
         if (out.directional + out.local == kMaxLights)
@@ -133,6 +143,7 @@ FrameLights GatherLights(const Vec3& cameraPosition) {
             continue;
         }
         const int i = out.local++;
+        out.vertexLocal += VertexOnly(*l) ? 1 : 0;
         out.localPosition[i] = Vec4(t->Position(), 1.0f / std::max(l->m_range, 1e-4f));
         out.localColor[i] = color;
         out.localSpot[i] = Vec4(glm::normalize(t->Forward()), -2.0f);
@@ -148,14 +159,19 @@ bool HasTexture(const Material& material, const char* sampler) {
 }
 
 // The variant of a lit shader for these lights and this material: only the lights there are, the
-// highlight only on glossy materials, the glow texture only where there is one.
+// highlight only on glossy materials, the glow texture only where there is one; matte surfaces
+// without a glow lit per vertex where the device says so.
 std::string LitVariant(const FrameLights& lights, const Material& material) {
     std::string defines = "DIRECTIONAL_LIGHTS " + std::to_string(lights.directional) + "\nLOCAL_LIGHTS " +
                           std::to_string(lights.local);
-    if (material.GetFloat("_Glossiness") > 0.0f)
+    const bool glossy = material.GetFloat("_Glossiness") > 0.0f;
+    const bool glows = HasTexture(material, "_Illum");
+    if (glossy)
         defines += "\nSPECULAR";
-    if (HasTexture(material, "_Illum"))
+    if (glows)
         defines += "\nILLUM";
+    if (!glossy && !glows && GraphicsDevice::VertexLighting())
+        defines += "\nVERTEX_LIGHTING\nVERTEX_LOCAL_LIGHTS " + std::to_string(lights.vertexLocal);
     return defines;
 }
 

@@ -10,6 +10,7 @@
 #include "engine/object/Transform.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/Texture.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
 #include "framework/ads/KRAdsHandler.h"
@@ -60,6 +61,10 @@ void LevelManager::Awake() {
         int index = ((UserData::GetLastLevel() - 1) / 3) % count;
         if (index < 0)
             index += count;  // a stored level below 1 still picks a picture
+        // One picture behind the scene, never tiled: clamped at its edges, which is also how a
+        // software rasterizer samples a picture of any size fastest.
+        if (m_bgTexs[index])
+            m_bgTexs[index]->SetWrap(engine::WrapMode::Clamp);
         m_bgMeshRenderer->GetMaterial()->SetMainTexture(m_bgTexs[index]);
     }
     // 3. Without a level the loading scene runs first.

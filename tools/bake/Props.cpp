@@ -59,7 +59,23 @@ void Box(Mesh& m, const vec3& centre, const vec3& h, const glm::quat& q = glm::q
 }
 
 // A closed frustum along `axis` from `base` (radius r0) to base + axis * length (radius r1).
-void Frustum(Mesh& m, const vec3& base, const vec3& axis, float length, float r0, float r1, int segments) {
+// One ring of a cap between the fractions f0 and f1 of its radius (f0 = 0: the fan round the centre).
+void CapRing(Mesh& m, const vec3& centre, const vec3& normal, const vec3& d0, const vec3& d1, float radius,
+             float f0, float f1, const vec2& c0, const vec2& c1) {
+    auto uv = [](const vec2& c, float f) { return vec2(0.5f) + 0.5f * f * c; };
+    const uint32_t a0 = m.AddVertex(centre + d0 * radius * f0, normal, uv(c0, f0));
+    const uint32_t a1 = m.AddVertex(centre + d1 * radius * f0, normal, uv(c1, f0));
+    const uint32_t b0 = m.AddVertex(centre + d0 * radius * f1, normal, uv(c0, f1));
+    const uint32_t b1 = m.AddVertex(centre + d1 * radius * f1, normal, uv(c1, f1));
+    Face(m, a0, b0, b1, normal);
+    if (f0 > 0.0f)
+        Face(m, a0, b1, a1, normal);
+}
+
+// A closed cone frustum. Its caps are cut into capRings rings, so light that is worked out at the
+// vertices (a pool of lamplight on a floor) still has vertices to land on.
+void Frustum(Mesh& m, const vec3& base, const vec3& axis, float length, float r0, float r1, int segments,
+             int capRings = 1) {
     const vec3 w = glm::normalize(axis);
     const vec3 helper = std::fabs(w.y) < 0.9f ? vec3(0, 1, 0) : vec3(1, 0, 0);
     const vec3 u = glm::normalize(glm::cross(helper, w));
@@ -78,19 +94,12 @@ void Frustum(Mesh& m, const vec3& base, const vec3& axis, float length, float r0
         const vec3 out = glm::normalize(d0 + d1);
         Face(m, i0, i1, i2, out);
         Face(m, i0, i2, i3, out);
-        // Caps.
-        const uint32_t b = m.AddVertex(base, -w, {0.5f, 0.5f});
-        const uint32_t b0 =
-            m.AddVertex(base + d0 * r0, -w, {0.5f + 0.5f * std::cos(a0), 0.5f + 0.5f * std::sin(a0)});
-        const uint32_t b1 =
-            m.AddVertex(base + d1 * r0, -w, {0.5f + 0.5f * std::cos(a1), 0.5f + 0.5f * std::sin(a1)});
-        Face(m, b, b0, b1, -w);
-        const uint32_t c = m.AddVertex(top, w, {0.5f, 0.5f});
-        const uint32_t c0 =
-            m.AddVertex(top + d0 * r1, w, {0.5f + 0.5f * std::cos(a0), 0.5f + 0.5f * std::sin(a0)});
-        const uint32_t c1 =
-            m.AddVertex(top + d1 * r1, w, {0.5f + 0.5f * std::cos(a1), 0.5f + 0.5f * std::sin(a1)});
-        Face(m, c, c0, c1, w);
+        const vec2 c0(std::cos(a0), std::sin(a0)), c1(std::cos(a1), std::sin(a1));
+        for (int r = 0; r < capRings; ++r) {
+            const float f0 = float(r) / float(capRings), f1 = float(r + 1) / float(capRings);
+            CapRing(m, base, -w, d0, d1, r0, f0, f1, c0, c1);
+            CapRing(m, top, w, d0, d1, r1, f0, f1, c0, c1);
+        }
     }
 }
 
@@ -323,7 +332,7 @@ Template KilnTemplate() {
 
     // The floor: a stone slab the pot stands on (its top at y = 0), the embers ringed round the pot.
     Mesh floor;
-    Frustum(floor, vec3(0, -0.3f, 0), vec3(0, 1, 0), 0.3f, 2.3f, 2.25f, 48);
+    Frustum(floor, vec3(0, -0.3f, 0), vec3(0, 1, 0), 0.3f, 2.3f, 2.25f, 48, 10);
     for (vec2& uv : floor.uvs)
         uv *= 3.0f;
     AddPiece(t, "Kiln_Floor", std::move(floor), stone);

@@ -198,6 +198,51 @@ TEST_F(GLTest, LightsGlossAndGlowChangedBetweenFramesShowInTheNextFrame) {
     EXPECT_NEAR(glowing.r, centre.r, 2) << glowing;
 }
 
+// On a software rasterizer matte surfaces are lit per vertex (point and spot lights marked for it
+// too): on a finely cut mesh that looks as lit per pixel, a red point light's tint included.
+TEST_F(GLTest, MatteSurfacesLitPerVertexLookAsLitPerPixel) {
+    std::vector<uint8_t> frames[2];
+    for (int vertex = 0; vertex < 2; ++vertex) {
+        Settings::Override("renderVertexLighting", vertex ? "1" : "0");
+        ASSERT_TRUE(GraphicsDevice::InitHeadless(kWidth, kHeight));
+        Settings::ClearOverrides();
+        EXPECT_EQ(GraphicsDevice::VertexLighting(), vertex == 1);
+        Engine::Reset(1);
+        MakeCamera();
+        RenderSettings::SetAmbientSkyColor(Vec4(0.2f, 0.2f, 0.25f, 1));
+        RenderSettings::SetAmbientGroundColor(Vec4(0.1f, 0.1f, 0.1f, 1));
+        MakeLight(LightType::Directional, {5, 3, -2}, {0, 0, 0}, Vec4(1, 0.95f, 0.9f, 1), 1.0f);
+        Light* glow = MakeLight(LightType::Point, {-1.2f, -0.5f, -1.2f}, {0, 0, 0}, Vec4(1, 0, 0, 1), 2.0f);
+        glow->m_range = 3.0f;
+        glow->m_renderMode = LightRenderMode::Vertex;
+        auto clay = std::make_shared<Material>("Potwise/Lit");
+        clay->SetColor(Vec4(0.9f, 0.7f, 0.5f, 1));
+        MakeObject("Ball", Mesh::Sphere(1.0f, 48, 32), clay);
+        frames[vertex] = Frame();
+        rendertest::SaveForInspection(vertex ? "lit_per_vertex" : "lit_per_pixel", frames[vertex], kWidth,
+                                      kHeight);
+    }
+    double sum = 0.0;
+    int worst = 0, ball = 0, tinted = 0;
+    for (int y = 0; y < kHeight; ++y) {
+        for (int x = 0; x < kWidth; ++x) {
+            const Rgba p = At(frames[0], kWidth, kHeight, x, y), v = At(frames[1], kWidth, kHeight, x, y);
+            if (Luma(p) < 1.0f)
+                continue;  // the background
+            ++ball;
+            tinted += p.r > p.g + 60;
+            for (int d : {p.r - v.r, p.g - v.g, p.b - v.b}) {
+                sum += std::abs(d);
+                worst = std::max(worst, std::abs(d));
+            }
+        }
+    }
+    ASSERT_GT(ball, kWidth * kHeight / 10) << "the ball fills a good part of the frame";
+    EXPECT_GT(tinted, 20) << "the red light shows on the ball's lower left";
+    EXPECT_LT(sum / (3.0 * ball), 2.0) << "mean difference in display levels";
+    EXPECT_LT(worst, 16) << "largest difference in display levels";
+}
+
 // The scene's edges are smoothed (by the edge filter, or by samples resolved only where the scene
 // drew); the camera's background fills the rest of the frame, and what is drawn after the scene (UI)
 // is not covered by the smoothing.
