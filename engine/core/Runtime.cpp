@@ -34,11 +34,11 @@ struct Runtime::Storage {
 
     // At exit: the run first, then the process state, so nothing of a run outlives its devices.
     void Close() {
-        do {
+        while (!process.Empty() || (run && !run->Empty())) {
             if (run)
                 run->TearDown();
             process.TearDown();
-        } while (run && !run->Empty());
+        }
     }
 };
 
