@@ -1,11 +1,14 @@
 // Frame time of the play scene in each stage (FIX, FIRE, SPRAY) at 720 x 1280 headless on Mesa:
-// median and 99th percentile, each frame finished on the GPU before the clock stops. The stage is
-// opened with the earlier ones done; FIRE is held and SPRAY painted while the frames are measured.
+// median and 99th percentile, each frame finished on the GPU before the clock stops. Each round opens
+// a fresh level at the stage with the earlier ones done; a shard is dragged in FIX, FIRE is held and
+// SPRAY painted while the frames are measured.
 // range(0): the stage (0 FIX, 1 FIRE, 2 SPRAY); range(1): samples per pixel.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,12 +25,54 @@
 #include "engine/scene/SceneFile.h"
 #include "game/GameKinds.h"
 #include "game/level/LevelManager.h"
+#include "game/level/LevelState.h"
 #include "game/level/LoadLevel.h"
 #include "game/level/StageShortcut.h"
 
 namespace {
 
 const char* const kStages[] = {"FIX", "FIRE", "SPRAY"};
+constexpr int kRoundFrames = 80;  // 80 frames of FIRE stay below the 2.25 s of holding that breaks the pot
+
+void Pointer(engine::InputEvent::Type type, const engine::Vec2& at) {
+    engine::Input::QueueEvent({type, 0, at.x, at.y});
+}
+
+// A fresh level opened at the stage, the camera arrived; the finger goes down where the stage is
+// played: on a loose shard (FIX), anywhere (FIRE holds, SPRAY paints). Returns where it went down.
+std::optional<engine::Vec2> OpenRound(int stage) {
+    engine::SceneManager::LoadSceneNow(Potwise::LoadLevel::LOAD_SCENE_FORMAT);
+    for (int i = 0; i < 3; ++i)
+        engine::Engine::Step(1.0 / 60.0);
+    Potwise::LevelManager* manager = Potwise::LevelManager::I;
+    if (!manager || !Potwise::OpenAtStage(*manager, kStages[stage]))
+        return std::nullopt;
+    for (int i = 0; i < 120; ++i)
+        engine::Engine::Step(1.0 / 60.0);
+    engine::Vec2 at(420.0f, 640.0f);
+    if (stage == 0) {
+        const nlohmann::ordered_json shards = Potwise::ShardsStateSection();
+        auto shown = std::find_if(shards.begin(), shards.end(), [](const nlohmann::ordered_json& s) {
+            return s["shown"].get<bool>() && !s["screen"].is_null();
+        });
+        if (shown == shards.end())
+            return std::nullopt;
+        at = engine::Vec2((*shown)["screen"][0].get<float>(), (*shown)["screen"][1].get<float>());
+    }
+    Pointer(engine::InputEvent::Type::PointerDown, at);
+    return at;
+}
+
+// Where the finger is on a frame of a round: a shard dragged in a small circle, strokes up and down
+// the pot while spraying, still while firing.
+engine::Vec2 FingerAt(int stage, const engine::Vec2& down, int frame) {
+    const float t = static_cast<float>(frame);
+    if (stage == 0)
+        return down + engine::Vec2(std::sin(t * 0.1f), 1.0f - std::cos(t * 0.1f)) * 60.0f;
+    if (stage == 2)
+        return engine::Vec2(430.0f, 640.0f + 200.0f * std::sin(t * 0.09f));
+    return down;
+}
 
 void StageFrame(benchmark::State& state) {
     engine::Log::SetEchoToStderr(false);
@@ -39,28 +84,24 @@ void StageFrame(benchmark::State& state) {
     engine::SceneFile::RegisterWithResources();
     engine::GltfTemplate::RegisterWithResources();
     engine::SceneFile::RegisterScenes();
-    engine::SceneManager::LoadSceneNow(Potwise::LoadLevel::LOAD_SCENE_FORMAT);
-    for (int i = 0; i < 3; ++i)
-        engine::Engine::Step(1.0 / 60.0);
-    Potwise::LevelManager* manager = Potwise::LevelManager::I;
-    if (!manager) {
-        state.SkipWithError("the play scene did not open");
-        return;
-    }
-    Potwise::OpenAtStage(*manager, kStages[state.range(0)]);
-    for (int i = 0; i < 120; ++i)  // the camera arrives, the stage opens
-        engine::Engine::Step(1.0 / 60.0);
-    const bool hold = state.range(0) != 0;
-    if (hold)
-        engine::Input::QueueEvent({engine::InputEvent::Type::PointerDown, 0, 420.0f, 640.0f});
-    engine::GraphicsDevice::Finish();
+    const int stage = static_cast<int>(state.range(0));
     std::vector<double> ms;
+    std::optional<engine::Vec2> down;
     int frame = 0;
     for (auto _ : state) {
-        if (state.range(0) == 2) {  // strokes up and down the pot
-            const float y = 640.0f + 200.0f * std::sin(static_cast<float>(frame++) * 0.09f);
-            engine::Input::QueueEvent({engine::InputEvent::Type::PointerMove, 0, 430.0f, y});
+        if (frame % kRoundFrames == 0) {  // untimed: a new round
+            if (down)
+                Pointer(engine::InputEvent::Type::PointerUp, *down);
+            down = OpenRound(stage);
+            if (!down) {
+                state.SkipWithError("the stage did not open");
+                break;
+            }
+            engine::GraphicsDevice::Finish();
         }
+        if (frame % kRoundFrames != 0)
+            Pointer(engine::InputEvent::Type::PointerMove, FingerAt(stage, *down, frame % kRoundFrames));
+        ++frame;
         auto start = std::chrono::steady_clock::now();
         engine::Engine::Step(1.0 / 60.0);
         engine::GraphicsDevice::Finish();
@@ -76,9 +117,9 @@ void StageFrame(benchmark::State& state) {
 
 }  // namespace
 
-// 90 frames of FIRE stay below the 2.25 s of holding that would break the pot.
+// Five rounds of 80 frames each: the 99th percentile is the fifth slowest of 400 frames.
 BENCHMARK(StageFrame)
     ->ArgsProduct({{0, 1, 2}, {4, 1}})
     ->ArgNames({"stage", "samples"})
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(90);
+    ->Iterations(5 * kRoundFrames);

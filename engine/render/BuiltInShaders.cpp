@@ -279,16 +279,18 @@ out vec4 fragColor;
 void main() { fragColor = _Color * texture(_MainTex, v_uv); }
 )";
 
-// Particles come as camera-facing quads built on the CPU, with a colour per vertex.
+// Particles come as camera-facing quads built on the CPU, with a colour per vertex; the texture's
+// scale and offset are applied per vertex.
 constexpr const char* kParticleVertex = R"(
 in vec3 a_position;
 in vec2 a_uv;
 in vec4 a_color;
 uniform mat4 u_viewProjection;
+uniform vec4 _MainTex_ST;
 out vec2 v_uv;
 out vec4 v_color;
 void main() {
-    v_uv = a_uv;
+    v_uv = a_uv * _MainTex_ST.xy + _MainTex_ST.zw;
     v_color = a_color;
     gl_Position = u_viewProjection * vec4(a_position, 1.0);
 }
@@ -300,9 +302,8 @@ in vec2 v_uv;
 in vec4 v_color;
 uniform vec4 _Color;
 uniform sampler2D _MainTex;
-uniform vec4 _MainTex_ST;
 out vec4 fragColor;
-void main() { fragColor = v_color * _Color * texture(_MainTex, v_uv * _MainTex_ST.xy + _MainTex_ST.zw); }
+void main() { fragColor = v_color * _Color * texture(_MainTex, v_uv); }
 )";
 
 // Pixel-space drawing (UI, textures drawn into rectangles): u_projection maps target pixels to clip space.

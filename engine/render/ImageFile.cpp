@@ -51,15 +51,49 @@ std::optional<Image> ImageFile::Decode(const std::vector<uint8_t>& bytes, std::s
     return image;
 }
 
-std::optional<Image> ImageFile::Load(const std::filesystem::path& path, std::string* error) {
+std::optional<std::vector<uint8_t>> ImageFile::ReadBytes(const std::filesystem::path& path,
+                                                         std::string* error) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         if (error)
             *error = "cannot open " + path.string();
         return std::nullopt;
     }
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    return Decode(bytes, error);
+    // In one read of the file's size.
+    in.seekg(0, std::ios::end);
+    const std::streamoff size = in.tellg();
+    in.seekg(0, std::ios::beg);
+    if (size < 0) {
+        if (error)
+            *error = "cannot read " + path.string();
+        return std::nullopt;
+    }
+    std::vector<uint8_t> bytes(static_cast<size_t>(size));
+    if (!in.read(reinterpret_cast<char*>(bytes.data()), size)) {
+        if (error)
+            *error = "cannot read " + path.string();
+        return std::nullopt;
+    }
+    return bytes;
+}
+
+bool ImageFile::ReadSize(const std::vector<uint8_t>& bytes, int& width, int& height, std::string* error) {
+    int channels = 0;
+    if (bytes.empty() || bytes.size() > static_cast<size_t>(INT32_MAX) ||
+        !stbi_info_from_memory(bytes.data(), static_cast<int>(bytes.size()), &width, &height, &channels) ||
+        width <= 0 || height <= 0) {
+        if (error)
+            *error = stbi_failure_reason() ? stbi_failure_reason() : "no image header";
+        return false;
+    }
+    return true;
+}
+
+std::optional<Image> ImageFile::Load(const std::filesystem::path& path, std::string* error) {
+    auto bytes = ReadBytes(path, error);
+    if (!bytes)
+        return std::nullopt;
+    return Decode(*bytes, error);
 }
 
 std::vector<uint8_t> ImageFile::EncodePNG(const uint8_t* pixels, int width, int height, int channels) {

@@ -22,7 +22,7 @@ std::shared_ptr<Texture2D> FindTexture(const std::string& path) {
     auto file = AssetPaths::Find(path + ".png");
     if (!file)
         return nullptr;
-    auto texture = Texture2D::LoadPNG(*file);
+    auto texture = Texture2D::OpenPNG(*file);
     if (texture)
         texture->SetName(path);
     return texture;

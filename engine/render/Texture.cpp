@@ -108,9 +108,44 @@ std::shared_ptr<Texture2D> Texture2D::LoadPNG(const std::filesystem::path& path)
     return texture;
 }
 
+std::shared_ptr<Texture2D> Texture2D::OpenPNG(const std::filesystem::path& path) {
+    std::string error;
+    auto bytes = ImageFile::ReadBytes(path, &error);
+    int width = 0, height = 0;
+    if (!bytes || !ImageFile::ReadSize(*bytes, width, height, &error)) {
+        Log::System(LogLevel::Error, fmt::format("Texture {} refused: {}", path.string(), error));
+        return nullptr;
+    }
+    auto texture = std::make_shared<Texture2D>(0, 0);
+    texture->m_width = width;
+    texture->m_height = height;
+    texture->m_encoded = std::move(*bytes);
+    texture->SetName(path.stem().string());
+    return texture;
+}
+
+std::vector<uint8_t>& Texture2D::Decode() const {
+    if (m_encoded.empty())
+        return m_pixels;
+    std::string error;
+    auto image = ImageFile::Decode(m_encoded, &error);
+    m_encoded = {};
+    m_pixels.assign(static_cast<size_t>(m_width) * m_height * 4, 0);
+    if (!image || image->width != m_width || image->height != m_height) {
+        Log::System(LogLevel::Error,
+                    fmt::format("Texture {}: its pixels could not be decoded ({}); it stays transparent",
+                                m_name, image ? "the size differs from its header" : error));
+        return m_pixels;
+    }
+    const size_t row = static_cast<size_t>(m_width) * 4;
+    for (int y = 0; y < m_height; ++y)
+        std::copy_n(image->rgba.begin() + (m_height - 1 - y) * row, row, m_pixels.begin() + y * row);
+    return m_pixels;
+}
+
 std::shared_ptr<Texture2D> Texture2D::Clone() const {
     auto copy = std::make_shared<Texture2D>(m_width, m_height);
-    copy->m_pixels = m_pixels;
+    copy->m_pixels = Decode();
     copy->m_name = m_name;
     copy->m_filter = m_filter;
     copy->m_wrap = m_wrap;
@@ -131,14 +166,14 @@ Color32 Texture2D::GetPixel(int x, int y) const {
         return {};
     x = std::clamp(x, 0, m_width - 1);
     y = std::clamp(y, 0, m_height - 1);
-    const uint8_t* p = &m_pixels[(static_cast<size_t>(y) * m_width + x) * 4];
+    const uint8_t* p = &Decode()[(static_cast<size_t>(y) * m_width + x) * 4];
     return {p[0], p[1], p[2], p[3]};
 }
 
 void Texture2D::SetPixel(int x, int y, Color32 c) {
     if (x < 0 || y < 0 || x >= m_width || y >= m_height)
         return;
-    uint8_t* p = &m_pixels[(static_cast<size_t>(y) * m_width + x) * 4];
+    uint8_t* p = &Decode()[(static_cast<size_t>(y) * m_width + x) * 4];
     p[0] = c.r;
     p[1] = c.g;
     p[2] = c.b;
@@ -161,6 +196,8 @@ void Texture2D::Fill(Color32 c) {
     // Whole texels at a time, which the compiler turns into wide stores.
     uint32_t texel = 0;
     std::memcpy(&texel, &c, sizeof texel);
+    m_encoded = {};  // every pixel is overwritten: nothing to decode
+    m_pixels.resize(static_cast<size_t>(m_width) * m_height * 4);
     uint8_t* out = m_pixels.data();
     for (size_t i = 0; i < m_pixels.size(); i += 4)
         std::memcpy(out + i, &texel, sizeof texel);
@@ -169,6 +206,7 @@ void Texture2D::Fill(Color32 c) {
 void Texture2D::Resize(int width, int height) {
     m_width = std::max(width, 0);
     m_height = std::max(height, 0);
+    m_encoded = {};
     m_pixels.assign(static_cast<size_t>(m_width) * m_height * 4, 0);
     // The GPU copy is remade at the new size.
     if (m_handle && m_generation == GraphicsDevice::Generation() && GraphicsDevice::IsReady()) {
@@ -178,6 +216,7 @@ void Texture2D::Resize(int width, int height) {
 }
 
 std::vector<uint8_t> Texture2D::PixelsTopDown() const {
+    Decode();
     std::vector<uint8_t> out(m_pixels.size());
     const size_t row = static_cast<size_t>(m_width) * 4;
     for (int y = 0; y < m_height; ++y) {
@@ -204,7 +243,7 @@ void Texture2D::ApplyRegion(int x, int y, int width, int height) {
 void Texture2D::Upload(int x, int y, int width, int height) {
     glBindTexture(GL_TEXTURE_2D, m_handle);
     glPixelStorei(GL_UNPACK_ROW_LENGTH, m_width);
-    const uint8_t* first = m_pixels.data() + (static_cast<size_t>(y) * m_width + x) * 4;
+    const uint8_t* first = Decode().data() + (static_cast<size_t>(y) * m_width + x) * 4;
     glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, first);
     glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
     m_uploadedTexels += static_cast<int64_t>(width) * height;

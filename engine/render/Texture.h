@@ -64,6 +64,13 @@ class Texture2D : public Texture {
     static std::shared_ptr<Texture2D> LoadPNG(const std::filesystem::path& path);
     static std::shared_ptr<Texture2D> FromPNGBytes(const std::vector<uint8_t>& bytes,
                                                    const std::string& name);
+    // A PNG file whose size is read now and whose pixels are decoded when something first needs them
+    // (drawing it, reading or changing a pixel): a picture a scene names but never shows costs only
+    // its file read. None, with a logged reason, when the file or its header cannot be read; pixels
+    // that turn out undecodable are logged and left transparent.
+    static std::shared_ptr<Texture2D> OpenPNG(const std::filesystem::path& path);
+    // Whether the pixels are decoded yet.
+    bool Decoded() const { return m_encoded.empty(); }
     // Rows top-down (as images and GraphicsDevice::ReadPixels give them) or bottom-up.
     static std::shared_ptr<Texture2D> FromPixels(int width, int height, const std::vector<uint8_t>& rgba,
                                                  bool rowsTopDown);
@@ -82,8 +89,8 @@ class Texture2D : public Texture {
     // Reallocates to a new size, cleared to transparent black.
     void Resize(int width, int height);
 
-    std::vector<uint8_t>& Pixels() { return m_pixels; }
-    const std::vector<uint8_t>& Pixels() const { return m_pixels; }
+    std::vector<uint8_t>& Pixels() { return Decode(); }
+    const std::vector<uint8_t>& Pixels() const { return Decode(); }
     // Rows top-down, for PNG files and comparisons with screen read-back.
     std::vector<uint8_t> PixelsTopDown() const;
 
@@ -101,10 +108,13 @@ class Texture2D : public Texture {
     unsigned GlHandle() override;
 
   private:
+    // The pixels, decoded from the file's bytes first if they are still waiting.
+    std::vector<uint8_t>& Decode() const;
     void Upload(int x, int y, int width, int height);
     unsigned m_handle = 0;
     int m_generation = 0;
-    std::vector<uint8_t> m_pixels;
+    mutable std::vector<uint8_t> m_pixels;
+    mutable std::vector<uint8_t> m_encoded;  // PNG bytes not decoded yet
     int64_t m_uploadedTexels = 0;
 };
 

@@ -26,7 +26,7 @@ void Sprite::RegisterLoader() {
         auto file = AssetPaths::Find(p + ".png");
         if (!file)
             return nullptr;
-        auto texture = Texture2D::LoadPNG(*file);
+        auto texture = Texture2D::OpenPNG(*file);
         if (texture)
             texture->SetName(p);
         return FromTexture(texture);

@@ -141,6 +141,52 @@ TEST_F(MaterialState, TexturePixelsAndPngDecoding) {
     EXPECT_TRUE(log.Contains("Texture bad refused"));
 }
 
+// A picture opened from its file is decoded only when something needs its pixels; once decoded it
+// holds what the eager loader reads. A broken body behind a good header is logged and stays
+// transparent at the header's size; a file without a header is refused outright.
+TEST_F(MaterialState, OpenedPicturesDecodeOnFirstUse) {
+    namespace fs = std::filesystem;
+    testsupport::TempDir tmp;
+    std::vector<uint8_t> rgba(6 * 4 * 4);
+    for (size_t i = 0; i < rgba.size(); ++i)
+        rgba[i] = static_cast<uint8_t>(i * 7);
+    const fs::path good = tmp.Path() / "good.png";
+    ASSERT_TRUE(ImageFile::WritePNG(good, rgba.data(), 6, 4, 4));
+
+    auto opened = Texture2D::OpenPNG(good);
+    ASSERT_NE(opened, nullptr);
+    EXPECT_EQ(opened->Width(), 6);
+    EXPECT_EQ(opened->Height(), 4);
+    EXPECT_FALSE(opened->Decoded());
+    const auto eager = Texture2D::LoadPNG(good);
+    ASSERT_NE(eager, nullptr);
+    EXPECT_EQ(opened->GetPixel(5, 0), eager->GetPixel(5, 0));
+    EXPECT_TRUE(opened->Decoded());
+    EXPECT_EQ(opened->Pixels(), eager->Pixels());
+
+    // Filled before it was ever decoded: the fill wins, nothing is decoded over it.
+    auto filled = Texture2D::OpenPNG(good);
+    filled->Fill({1, 2, 3, 4});
+    EXPECT_EQ(filled->GetPixel(0, 0), (Color32{1, 2, 3, 4}));
+
+    std::vector<uint8_t> bytes = *ImageFile::ReadBytes(good);
+    bytes.resize(40);  // the header and a little after it
+    const fs::path broken = tmp.Path() / "broken.png";
+    ASSERT_TRUE(ImageFile::WriteFile(broken, bytes));
+    LogCapture log;
+    auto damaged = Texture2D::OpenPNG(broken);
+    ASSERT_NE(damaged, nullptr);
+    EXPECT_EQ(damaged->Width(), 6);
+    EXPECT_EQ(damaged->GetPixel(2, 2), (Color32{0, 0, 0, 0}));
+    EXPECT_EQ(damaged->Pixels().size(), rgba.size());
+    EXPECT_TRUE(log.Contains("could not be decoded"));
+
+    ASSERT_TRUE(ImageFile::WriteFile(broken, {'n', 'o', 'p', 'e'}));
+    EXPECT_EQ(Texture2D::OpenPNG(broken), nullptr);
+    EXPECT_EQ(Texture2D::OpenPNG(tmp.Path() / "missing.png"), nullptr);
+    EXPECT_TRUE(log.Contains("Texture"));
+}
+
 TEST_F(MaterialState, MaterialAssetsLoadFromTheAssetRoots) {
     namespace fs = std::filesystem;
     testsupport::TempDir tmp;
