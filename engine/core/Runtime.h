@@ -88,6 +88,7 @@ class Runtime {
         Scenes,
         Pipeline,
         Capture,
+        Web,
         Count
     };
 

@@ -6,6 +6,7 @@
 #include <map>
 
 #include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
 #include "engine/runtime/Engine.h"
 
 namespace engine::web {
@@ -34,8 +35,9 @@ struct MultiState {
     bool hooked = false;
 };
 
+// The transfer handle lasts the program; a reset aborts the run's transfers (AbortAll).
 MultiState& Multi() {
-    static MultiState state;
+    MultiState& state = Runtime::Process<MultiState>(Runtime::ProcessSlot::Web);
     if (!state.multi) {
         curl_global_init(CURL_GLOBAL_DEFAULT);
         state.multi = curl_multi_init();
