@@ -88,7 +88,6 @@ class Runtime {
         Scenes,
         Pipeline,
         Capture,
-        Web,
         Count
     };
 

@@ -6,7 +6,6 @@
 #include <map>
 
 #include "engine/core/Log.h"
-#include "engine/core/Runtime.h"
 #include "engine/runtime/Engine.h"
 
 namespace engine::web {
@@ -35,9 +34,8 @@ struct MultiState {
     bool hooked = false;
 };
 
-// The transfer handle lasts the program; a reset aborts the run's transfers (AbortAll).
 MultiState& Multi() {
-    MultiState& state = Runtime::Process<MultiState>(Runtime::ProcessSlot::Web);
+    static MultiState state;
     if (!state.multi) {
         curl_global_init(CURL_GLOBAL_DEFAULT);
         state.multi = curl_multi_init();
