@@ -48,15 +48,16 @@ bool ParseStore(const std::string& text, RunOptions::StoredValue& out) {
     }
 }
 
-}  // namespace
-
-std::optional<int> ParseRunOptions(int argc, char** argv, RunOptions& o) {
-    CLI::App cli{"Potwise 3D: mend, fire, paint and sell clay pots."};
+// What the command line gives as text or numbers before it is turned into run options.
+struct RawOptions {
     std::vector<std::string> shots;
     std::vector<std::string> sets;
     std::vector<std::string> stores;
     int level = -1;
     int special = -1;
+};
+
+void DeclareOptions(CLI::App& cli, RunOptions& o, RawOptions& raw) {
     cli.add_flag("--headless", o.headless, "Run without a window (the default when there is no display)");
     cli.add_option("--frames", o.frames, "Number of frames to run, then stop")
         ->check(CLI::Range(0, 100000000));
@@ -83,11 +84,11 @@ std::optional<int> ParseRunOptions(int argc, char** argv, RunOptions& o) {
         ->check(CLI::ExistingFile);
     cli.add_option("--dump-state", o.dumpState, "Write the final state as JSON to this file");
     cli.add_option("--scene", o.scene, "Open this registered scene first");
-    cli.add_option("--screenshot-at", shots, "FRAME:FILE, write a PNG of that frame (repeatable)");
+    cli.add_option("--screenshot-at", raw.shots, "FRAME:FILE, write a PNG of that frame (repeatable)");
     cli.add_flag("--autoplay", o.autoplay, "Let the bot play by itself");
-    cli.add_option("--level", level, "Level number for scenes that show one level")
+    cli.add_option("--level", raw.level, "Level number for scenes that show one level")
         ->check(CLI::Range(1, 1000000));
-    cli.add_option("--special", special, "Special level number for scenes that show one level")
+    cli.add_option("--special", raw.special, "Special level number for scenes that show one level")
         ->check(CLI::Range(0, 1000000));
     cli.add_option("--render", o.render, "Which frames are drawn: none, shots (headless default) or every")
         ->check(CLI::IsMember({"none", "shots", "every"}));
@@ -98,19 +99,18 @@ std::optional<int> ParseRunOptions(int argc, char** argv, RunOptions& o) {
     cli.add_option("--stage", o.stage,
                    "Open the level at this stage, the earlier ones done: FIX, FIRE or SPRAY")
         ->check(CLI::IsMember({"FIX", "FIRE", "SPRAY"}));
-    cli.add_option("--set", sets, "KEY=VALUE, override an application setting (repeatable)");
-    cli.add_option("--store", stores,
+    cli.add_option("--set", raw.sets, "KEY=VALUE, override an application setting (repeatable)");
+    cli.add_option("--store", raw.stores,
                    "KEY=VALUE, write an integer (or KEY=text:VALUE, a text) into the store before the first "
                    "scene (repeatable)");
     cli.add_option(
         "--remote-config", o.remoteConfig,
         "FILE or URL (http://127.0.0.1 or http://localhost) with the remote values, a JSON object of texts");
-    try {
-        cli.parse(argc, argv);
-    } catch (const CLI::ParseError& e) {
-        return cli.exit(e);
-    }
-    for (const std::string& s : shots) {
+}
+
+// The repeatable and derived options into the run options; an exit code when one is malformed.
+std::optional<int> TakeRawOptions(const RawOptions& raw, RunOptions& o) {
+    for (const std::string& s : raw.shots) {
         std::pair<int, std::string> shot;
         if (!ParseScreenshot(s, shot)) {
             std::fprintf(stderr, "--screenshot-at expects FRAME:FILE with FRAME >= 1, got '%s'\n", s.c_str());
@@ -118,7 +118,7 @@ std::optional<int> ParseRunOptions(int argc, char** argv, RunOptions& o) {
         }
         o.screenshots.push_back(shot);
     }
-    for (const std::string& s : sets) {
+    for (const std::string& s : raw.sets) {
         auto eq = s.find('=');
         if (eq == std::string::npos || eq == 0) {
             std::fprintf(stderr, "--set expects KEY=VALUE, got '%s'\n", s.c_str());
@@ -126,7 +126,7 @@ std::optional<int> ParseRunOptions(int argc, char** argv, RunOptions& o) {
         }
         o.settings.emplace_back(s.substr(0, eq), s.substr(eq + 1));
     }
-    for (const std::string& s : stores) {
+    for (const std::string& s : raw.stores) {
         RunOptions::StoredValue value;
         if (!ParseStore(s, value)) {
             std::fprintf(stderr, "--store expects KEY=INTEGER or KEY=text:VALUE, got '%s'\n", s.c_str());
@@ -134,12 +134,17 @@ std::optional<int> ParseRunOptions(int argc, char** argv, RunOptions& o) {
         }
         o.stores.push_back(value);
     }
-    if (level >= 0)
-        o.settings.emplace_back("launch.level", std::to_string(level));
-    if (special >= 0) {
-        o.settings.emplace_back("launch.special", std::to_string(special));
-        o.special = special;
+    if (raw.level >= 0)
+        o.settings.emplace_back("launch.level", std::to_string(raw.level));
+    if (raw.special >= 0) {
+        o.settings.emplace_back("launch.special", std::to_string(raw.special));
+        o.special = raw.special;
     }
+    return std::nullopt;
+}
+
+// Options that do not go together; an exit code when they are given anyway.
+std::optional<int> CheckCombinations(const RunOptions& o) {
     if (o.render == "none" && !o.screenshots.empty()) {
         std::fprintf(stderr,
                      "--render none draws nothing, so there is no picture for --screenshot-at; "
@@ -151,6 +156,22 @@ std::optional<int> ParseRunOptions(int argc, char** argv, RunOptions& o) {
         return 2;
     }
     return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<int> ParseRunOptions(int argc, char** argv, RunOptions& o) {
+    CLI::App cli{"Potwise 3D: mend, fire, paint and sell clay pots."};
+    RawOptions raw;
+    DeclareOptions(cli, o, raw);
+    try {
+        cli.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        return cli.exit(e);
+    }
+    if (auto code = TakeRawOptions(raw, o))
+        return code;
+    return CheckCombinations(o);
 }
 
 }  // namespace app

@@ -139,104 +139,105 @@ void PrintSummary(const RunOptions& o, bool headless, int frames, double seconds
         std::printf("  state: %s\n", o.dumpState.c_str());
 }
 
-}  // namespace
-
-int Run(const RunOptions& o) {
-    // 1. A fresh world with the run's seed, its scenes (which declare the settings they read) and the
-    //    settings; an override that is unknown or does not fit its setting stops the run here.
-    engine::Engine::Reset(o.seed);
+// 1. The run's scenes (which declare the settings they read) and its settings; false, said on
+//    stderr, when an override is unknown or does not fit its setting.
+bool ApplySettings(const RunOptions& o) {
     RegisterAllScenes();
     engine::Settings::Declare("autoplay", {engine::SettingRule::Kind::Switch, 0, 1, {}});
     for (const auto& [key, value] : o.settings) {
         std::string error;
         if (!engine::Settings::Check(key, value, error)) {
             std::fprintf(stderr, "--set %s=%s: %s\n", key.c_str(), value.c_str(), error.c_str());
-            return 2;
+            return false;
         }
         engine::Settings::Override(key, value);
     }
     if (o.autoplay)
         engine::Settings::Override("autoplay", "1");
+    return true;
+}
 
-    // 2. Window or headless; headless pixels when frames are read back, or every frame is drawn.
+// What a run draws ("none", "shots" or "every") and where: a window or headless.
+struct Drawing {
+    std::unique_ptr<engine::Backend> backend;
+    bool headless = true;
+    std::string render;
+};
+
+// 2. Window or headless; headless pixels when frames are read back, or every frame is drawn.
+Drawing StartDrawing(const RunOptions& o) {
     ChooseRasterizerThreads();
-    bool headless = o.headless || !HasDisplay();
+    Drawing d;
+    d.headless = o.headless || !HasDisplay();
+    d.render = RenderMode(o, d.headless);
     engine::BackendConfig config;
-    const std::string render = RenderMode(o, headless);
-    config.wantPixels = render == "every" || (render == "shots" && !o.screenshots.empty());
-    if (render == "none") {
-        headless = true;
+    config.wantPixels = d.render == "every" || (d.render == "shots" && !o.screenshots.empty());
+    if (d.render == "none") {
+        d.headless = true;
         config.wantPixels = false;
     }
-    std::unique_ptr<engine::Backend> backend =
-        render == "none" ? StartHeadless(config) : StartBackend(o, config, headless);
-    if (!backend) {
-        std::fprintf(stderr, "The headless backend could not start.\n");
-        return 1;
-    }
-    // The backend made its context; the graphics device and the render pipeline are set up on it once.
-    if (backend->HasGraphics()) {
-        if (!engine::GraphicsDevice::InitForContext(engine::Screen::Width(), engine::Screen::Height(),
-                                                    backend->HasWindow())) {
-            std::fprintf(stderr, "The graphics device could not be set up on the %s backend.\n",
-                         backend->Name().c_str());
-            engine::GraphicsDevice::Shutdown();
-            backend->Shutdown();
-            return 1;
-        }
-        engine::Log::System(engine::LogLevel::Info,
-                            std::string("GL: ") + engine::GraphicsDevice::RendererName());
-        backend->SetResizeHandler([](int w, int h) { engine::GraphicsDevice::Resize(w, h); });
-        engine::RenderPipeline::Install();
-    }
-    engine::Backend* raw = backend.get();
-    engine::Application::SetUrlOpener([raw](const std::string& url) { raw->OpenURL(url); });
+    d.backend = d.render == "none" ? StartHeadless(config) : StartBackend(o, config, d.headless);
+    return d;
+}
 
-    // 3. The persistent data: the store opens before any scene reads it.
-    OpenDataDirectory(o, *backend);
-    StartServices(o, headless);
-
-    // 4. The first scene and the input script.
-    const std::string first = o.scene.empty() ? FirstSceneName() : o.scene;
-    if (!engine::SceneManager::IsRegistered(first)) {
-        std::fprintf(stderr, "Unknown scene '%s'. Known scenes:", first.c_str());
-        for (const auto& name : engine::SceneManager::RegisteredNames())
-            std::fprintf(stderr, " %s", name.c_str());
-        std::fprintf(stderr, "\n");
-        return 2;
+// The backend made its context; the graphics device and the render pipeline are set up on it once.
+bool SetUpGraphics(engine::Backend& backend) {
+    if (!backend.HasGraphics())
+        return true;
+    if (!engine::GraphicsDevice::InitForContext(engine::Screen::Width(), engine::Screen::Height(),
+                                                backend.HasWindow())) {
+        std::fprintf(stderr, "The graphics device could not be set up on the %s backend.\n",
+                     backend.Name().c_str());
+        engine::GraphicsDevice::Shutdown();
+        backend.Shutdown();
+        return false;
     }
-    engine::InputScript script;
+    engine::Log::System(engine::LogLevel::Info, std::string("GL: ") + engine::GraphicsDevice::RendererName());
+    backend.SetResizeHandler([](int w, int h) { engine::GraphicsDevice::Resize(w, h); });
+    engine::RenderPipeline::Install();
+    return true;
+}
+
+// 4. The first scene must be one the run knows; false, with the known ones listed, when it is not.
+bool FirstSceneKnown(const std::string& first) {
+    if (engine::SceneManager::IsRegistered(first))
+        return true;
+    std::fprintf(stderr, "Unknown scene '%s'. Known scenes:", first.c_str());
+    for (const auto& name : engine::SceneManager::RegisteredNames())
+        std::fprintf(stderr, " %s", name.c_str());
+    std::fprintf(stderr, "\n");
+    return false;
+}
+
+bool LoadInputScript(const RunOptions& o, engine::InputScript& script) {
     if (!o.inputFile.empty()) {
         std::string error;
         if (!script.LoadFile(o.inputFile, o.dt, error)) {
             std::fprintf(stderr, "%s\n", error.c_str());
-            return 2;
+            return false;
         }
     }
     script.SetTapResolver(engine::ui::FindTapPoint);
-    Screenshots screenshots(o.screenshots, backend->HasGraphics());
-    int frame = 0;
-    if (render == "shots" && headless) {
-        // Only the frames that are read back are drawn.
-        std::set<int> shotFrames;
-        for (const auto& [at, file] : o.screenshots)
-            shotFrames.insert(at);
-        engine::RenderPipeline::SetFrameFilter([shotFrames, &frame] { return shotFrames.count(frame) > 0; });
-    }
-    LevelLaunch launch(o);
-    std::unique_ptr<Potwise::LevelBot> bot;
-    if (o.autoplay)
-        bot = std::make_unique<Potwise::LevelBot>(o.bot);
-    launch.BeforeFirstScene(first);
-    engine::SceneManager::LoadSceneNow(first);
+    return true;
+}
 
-    // 5. The frames.
-    const int frames = o.frames >= 0 ? o.frames : (headless ? kDefaultHeadlessFrames : -1);
+// Headless with "shots", only the frames that are read back are drawn.
+void DrawOnlyShotFrames(const RunOptions& o, const int& frame) {
+    std::set<int> shotFrames;
+    for (const auto& [at, file] : o.screenshots)
+        shotFrames.insert(at);
+    engine::RenderPipeline::SetFrameFilter([shotFrames, &frame] { return shotFrames.count(frame) > 0; });
+}
+
+// 5. The frames, until the count, the --until scene, a quit or a failed input line; the real time
+//    they took in seconds. A window steps by the time that passed, headless by the fixed frame time.
+double RunFrames(const RunOptions& o, const Drawing& d, engine::InputScript& script, Screenshots& screenshots,
+                 int& frame, bool& scriptFailed) {
+    const int frames = o.frames >= 0 ? o.frames : (d.headless ? kDefaultHeadlessFrames : -1);
     const auto start = std::chrono::steady_clock::now();
     auto last = start;
-    bool scriptFailed = false;
     while ((frames < 0 || frame < frames) && !engine::Application::QuitRequested()) {
-        if (!backend->PumpEvents())
+        if (!d.backend->PumpEvents())
             break;
         ++frame;
         std::string scriptError;
@@ -247,43 +248,93 @@ int Run(const RunOptions& o) {
         }
         screenshots.BeforeFrame(frame);
         double dt = o.dt;
-        if (!headless) {
+        if (!d.headless) {
             auto now = std::chrono::steady_clock::now();
             dt = std::chrono::duration<double>(now - last).count();
             last = now;
         }
         engine::Engine::Step(dt);
-        backend->Present();
-        if (!headless)
+        d.backend->Present();
+        if (!d.headless)
             PaceFrame(last);
         if (UntilReached(o))
             break;
     }
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
 
-    if (bot)
-        std::printf("  bot: %d levels won, %d lost, %d of them special\n", bot->Wins(), bot->Losses(),
-                    bot->SpecialWins());
-    bot.reset();
-
-    // 6. What happened.
+// 6. What happened: the state dump and the summary; then everything the run opened is closed.
+//    Returns the exit code.
+int Finish(const RunOptions& o, Drawing& d, const Screenshots& screenshots, int frames, double seconds,
+           bool scriptFailed) {
     bool dumped = true;
     if (!o.dumpState.empty()) {
         dumped = engine::StateDump::WriteFile(o.dumpState);
         if (!dumped)
             std::fprintf(stderr, "The state could not be written to %s.\n", o.dumpState.c_str());
     }
-    PrintSummary(o, headless, frame, seconds, screenshots.Written(), engine::RenderPipeline::TakeFrameTimes(),
-                 dumped);
+    PrintSummary(o, d.headless, frames, seconds, screenshots.Written(),
+                 engine::RenderPipeline::TakeFrameTimes(), dumped);
     engine::RenderPipeline::SetFrameFilter(nullptr);
     engine::Engine::Reset(o.seed);
     engine::KeyValueStore::Close();
     engine::AudioDevice::Close();  // the boot's jingle opened it
     engine::GraphicsDevice::Shutdown();
-    backend->Shutdown();
+    d.backend->Shutdown();
     if (scriptFailed)
         return 2;
     return screenshots.AllWritten() && dumped ? 0 : 1;
+}
+
+}  // namespace
+
+int Run(const RunOptions& o) {
+    // 1. A fresh world with the run's seed, its scenes and settings.
+    engine::Engine::Reset(o.seed);
+    if (!ApplySettings(o))
+        return 2;
+
+    // 2. Window or headless, and the graphics on it.
+    Drawing d = StartDrawing(o);
+    if (!d.backend) {
+        std::fprintf(stderr, "The headless backend could not start.\n");
+        return 1;
+    }
+    if (!SetUpGraphics(*d.backend))
+        return 1;
+    engine::Backend* raw = d.backend.get();
+    engine::Application::SetUrlOpener([raw](const std::string& url) { raw->OpenURL(url); });
+
+    // 3. The persistent data: the store opens before any scene reads it.
+    OpenDataDirectory(o, *d.backend);
+    StartServices(o, d.headless);
+
+    // 4. The first scene, the input script, the screenshots and the bot.
+    const std::string first = o.scene.empty() ? FirstSceneName() : o.scene;
+    engine::InputScript script;
+    if (!FirstSceneKnown(first) || !LoadInputScript(o, script))
+        return 2;
+    Screenshots screenshots(o.screenshots, d.backend->HasGraphics());
+    int frame = 0;
+    if (d.render == "shots" && d.headless)
+        DrawOnlyShotFrames(o, frame);
+    LevelLaunch launch(o);
+    std::unique_ptr<Potwise::LevelBot> bot;
+    if (o.autoplay)
+        bot = std::make_unique<Potwise::LevelBot>(o.bot);
+    launch.BeforeFirstScene(first);
+    engine::SceneManager::LoadSceneNow(first);
+
+    // 5. The frames.
+    bool scriptFailed = false;
+    const double seconds = RunFrames(o, d, script, screenshots, frame, scriptFailed);
+    if (bot)
+        std::printf("  bot: %d levels won, %d lost, %d of them special\n", bot->Wins(), bot->Losses(),
+                    bot->SpecialWins());
+    bot.reset();
+
+    // 6. What happened.
+    return Finish(o, d, screenshots, frame, seconds, scriptFailed);
 }
 
 }  // namespace app

@@ -291,6 +291,72 @@ struct Transparent {
     ParticleSystem* particles;
 };
 
+// What one camera draws with: where it is and looks, its matrices, pixels and lights.
+struct CameraView {
+    Camera& camera;
+    Vec3 eye;
+    Vec3 forward;
+    Mat4 viewProjection;
+    Rect pixels;
+    bool toScreen;
+    FrameLights lights;
+};
+
+// The camera's renderers: opaque ones to draw first, the rest (blended) for later; each with its
+// distance along the view.
+void SortRenderers(const CameraView& v, std::vector<std::pair<float, MeshRenderer*>>& opaque,
+                   std::vector<Transparent>& later) {
+    for (MeshRenderer* r : MeshRenderer::ActiveRenderers()) {
+        if (!OnMask(v.camera, r->GetGameObject()))
+            continue;
+        Material* m = r->DrawnMaterial();
+        if (!m)
+            continue;
+        const float d = glm::dot(r->WorldBounds().center - v.eye, v.forward);
+        if (m->Blend() == BlendMode::Opaque) {
+            opaque.emplace_back(d, r);
+        } else {
+            later.push_back({d, m->RenderQueue(), r, nullptr});
+        }
+    }
+}
+
+// Opaque things near to far: what lies behind fails the depth test before it is shaded.
+void DrawOpaque(const CameraView& v, std::vector<std::pair<float, MeshRenderer*>>& opaque) {
+    std::stable_sort(opaque.begin(), opaque.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& [distance, r] : opaque) {
+        if (DrawRenderer(*r, v.viewProjection, v.lights, v.eye) && v.toScreen)
+            AddDrawn(r->WorldBounds(), v.viewProjection, v.pixels);
+    }
+}
+
+void AddParticles(const CameraView& v, std::vector<Transparent>& later) {
+    for (ParticleSystem* p : ParticleSystem::ActiveSystems()) {
+        if (!OnMask(v.camera, p->GetGameObject()) || p->ParticleCount() == 0)
+            continue;
+        float d = glm::dot(p->GetTransform()->Position() - v.eye, v.forward);
+        later.push_back({d, p->DrawMaterial().RenderQueue(), nullptr, p});
+    }
+}
+
+// Blended renderers and particles far to near; the render queue breaks ties.
+void DrawTransparent(const CameraView& v, std::vector<Transparent>& later) {
+    std::stable_sort(later.begin(), later.end(), [](const Transparent& a, const Transparent& b) {
+        if (a.distance != b.distance)
+            return a.distance > b.distance;
+        return a.queue < b.queue;
+    });
+    for (const Transparent& t : later) {
+        if (t.renderer) {
+            if (DrawRenderer(*t.renderer, v.viewProjection, v.lights, v.eye) && v.toScreen)
+                AddDrawn(t.renderer->WorldBounds(), v.viewProjection, v.pixels);
+        } else if (std::optional<Bounds> box = DrawParticles(*t.particles, v.camera); box && v.toScreen) {
+            AddDrawn(*box, v.viewProjection, v.pixels);
+        }
+    }
+}
+
 void InstallScenePasses() {
     RenderPipeline::AddPass(RenderPipeline::kScenePass, [] {
         DrawCalls() = 0;
@@ -331,54 +397,21 @@ void SceneRenderer::Render(Camera& camera) {
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
 
-    const Vec3 eye = camera.GetTransform()->Position();
-    const Vec3 forward = camera.GetTransform()->Forward();
-    const Mat4 viewProjection = camera.ViewProjection();
-    const FrameLights lights = GatherLights(eye);
-
+    CameraView view{camera,
+                    camera.GetTransform()->Position(),
+                    camera.GetTransform()->Forward(),
+                    camera.ViewProjection(),
+                    pixels,
+                    camera.m_targetTexture == nullptr,
+                    {}};
+    view.lights = GatherLights(view.eye);
     std::vector<std::pair<float, MeshRenderer*>> opaque;
     std::vector<Transparent> later;
-    for (MeshRenderer* r : MeshRenderer::ActiveRenderers()) {
-        if (!OnMask(camera, r->GetGameObject()))
-            continue;
-        Material* m = r->DrawnMaterial();
-        if (!m)
-            continue;
-        const float d = glm::dot(r->WorldBounds().center - eye, forward);
-        if (m->Blend() == BlendMode::Opaque) {
-            opaque.emplace_back(d, r);
-        } else {
-            later.push_back({d, m->RenderQueue(), r, nullptr});
-        }
-    }
-    // Opaque things near to far: what lies behind fails the depth test before it is shaded.
-    std::stable_sort(opaque.begin(), opaque.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
-    const bool toScreen = camera.m_targetTexture == nullptr;
-    for (const auto& [distance, r] : opaque) {
-        if (DrawRenderer(*r, viewProjection, lights, eye) && toScreen)
-            AddDrawn(r->WorldBounds(), viewProjection, pixels);
-    }
-    for (ParticleSystem* p : ParticleSystem::ActiveSystems()) {
-        if (!OnMask(camera, p->GetGameObject()) || p->ParticleCount() == 0)
-            continue;
-        float d = glm::dot(p->GetTransform()->Position() - eye, forward);
-        later.push_back({d, p->DrawMaterial().RenderQueue(), nullptr, p});
-    }
-    // Far to near; the render queue breaks ties.
-    std::stable_sort(later.begin(), later.end(), [](const Transparent& a, const Transparent& b) {
-        if (a.distance != b.distance)
-            return a.distance > b.distance;
-        return a.queue < b.queue;
-    });
-    for (const Transparent& t : later) {
-        if (t.renderer) {
-            if (DrawRenderer(*t.renderer, viewProjection, lights, eye) && toScreen)
-                AddDrawn(t.renderer->WorldBounds(), viewProjection, pixels);
-        } else if (std::optional<Bounds> box = DrawParticles(*t.particles, camera); box && toScreen) {
-            AddDrawn(*box, viewProjection, pixels);
-        }
-    }
+    SortRenderers(view, opaque, later);
+    DrawOpaque(view, opaque);
+    AddParticles(view, later);
+    DrawTransparent(view, later);
+
     glDepthMask(GL_TRUE);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);

@@ -155,10 +155,27 @@ void LevelBot::OnFrame() {
         return;
     }
     ++m_phaseFrames;
-    // The ends of a level: sell the pot and tap on; replay after a loss.
+    if (OnLevelEnd(level))
+        return;
+    const std::string stage = level["stage"].get<std::string>();
+    if (ShopForSpecialLevel(level) || SkipByVideo(level, stage))
+        return;
+    if (stage == "FIX")
+        PlayFix(level, ShardsStateSection());
+    else if (stage == "FIRE")
+        PlayFire(level);
+    else if (stage == "SPRAY")
+        PlaySpray(level);
+    else
+        Release();
+}
+
+// The ends of a level: sell the pot and tap on; replay after a loss; the continue button. True
+// when the frame was spent on one.
+bool LevelBot::OnLevelEnd(const Json& level) {
     if (level["won"].get<bool>()) {
         OnWon(level);
-        return;
+        return true;
     }
     m_playingSpecial = level["special"].get<int>() >= 0;
     m_awaitingSpecial = m_awaitingSpecial && !m_playingSpecial;
@@ -169,52 +186,52 @@ void LevelBot::OnFrame() {
         m_wasLost = true;
         Release();
         TapButton("ReplayButton");
-        return;
+        return true;
     }
     m_wasLost = false;
     if (level["continueShown"].get<bool>()) {
         Release();
         TapButton("ContinueButton");
-        return;
+        return true;
     }
-    const std::string stage = level["stage"].get<std::string>();
-    // Buying: before it touches a normal level, the special-level screen from the HUD.
-    if (m_scenario == "buy-special" && m_specialVisits < kSpecialVisits && !m_playingSpecial &&
-        !level["started"].get<bool>()) {
-        Release();
-        if (m_awaitingSpecial)
-            return;  // the chosen level is loading
-        if (!m_selecting) {
-            m_selecting = TapButton("SelectLevelsButton");
-            return;
-        }
-        m_selecting = false;
-        if (ChooseSpecialLevel()) {
-            ++m_specialVisits;
-            m_awaitingSpecial = true;
-        } else {
-            // Nothing it can afford: back to the level, and no more shopping.
-            TapButton("BackButton");
-            m_specialVisits = kSpecialVisits;
-        }
-        return;
+    return false;
+}
+
+// Buying: before it touches a normal level, the special-level screen from the HUD. True when the
+// frame was spent shopping.
+bool LevelBot::ShopForSpecialLevel(const Json& level) {
+    if (m_scenario != "buy-special" || m_specialVisits >= kSpecialVisits || m_playingSpecial ||
+        level["started"].get<bool>()) {
+        return false;
     }
-    // Skipping: once the level has begun, the skip button (a rewarded video) instead of the work.
-    if (m_scenario == "skip" && level["started"].get<bool>() && stage != "INVALID") {
-        Release();
-        // No video may be ready yet: ask again a little later.
-        if (++m_sinceSkip >= kSkipRetryFrames && TapButton("SkipLevelButton"))
-            m_sinceSkip = 0;
-        return;
+    Release();
+    if (m_awaitingSpecial)
+        return true;  // the chosen level is loading
+    if (!m_selecting) {
+        m_selecting = TapButton("SelectLevelsButton");
+        return true;
     }
-    if (stage == "FIX")
-        PlayFix(level, ShardsStateSection());
-    else if (stage == "FIRE")
-        PlayFire(level);
-    else if (stage == "SPRAY")
-        PlaySpray(level);
-    else
-        Release();
+    m_selecting = false;
+    if (ChooseSpecialLevel()) {
+        ++m_specialVisits;
+        m_awaitingSpecial = true;
+    } else {
+        // Nothing it can afford: back to the level, and no more shopping.
+        TapButton("BackButton");
+        m_specialVisits = kSpecialVisits;
+    }
+    return true;
+}
+
+// Skipping: once the level has begun, the skip button (a rewarded video) instead of the work.
+bool LevelBot::SkipByVideo(const Json& level, const std::string& stage) {
+    if (m_scenario != "skip" || !level["started"].get<bool>() || stage == "INVALID")
+        return false;
+    Release();
+    // No video may be ready yet: ask again a little later.
+    if (++m_sinceSkip >= kSkipRetryFrames && TapButton("SkipLevelButton"))
+        m_sinceSkip = 0;
+    return true;
 }
 
 void LevelBot::OnWon(const Json&) {

@@ -40,6 +40,9 @@ class LevelBot {
     void PlayFire(const nlohmann::ordered_json& level);
     void PlaySpray(const nlohmann::ordered_json& level);
     void OnWon(const nlohmann::ordered_json& level);
+    bool OnLevelEnd(const nlohmann::ordered_json& level);
+    bool ShopForSpecialLevel(const nlohmann::ordered_json& level);
+    bool SkipByVideo(const nlohmann::ordered_json& level, const std::string& stage);
     bool AskForTheBestOffer();
     bool ChooseSpecialLevel();
     bool TapButton(const std::string& name);
