@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
 
 namespace engine {
 namespace {
@@ -26,8 +27,7 @@ struct DeviceState {
 };
 
 DeviceState& State() {
-    static DeviceState state;
-    return state;
+    return Runtime::Process<DeviceState>(Runtime::ProcessSlot::AudioDevice);
 }
 
 void ApplyGain() {

@@ -2,34 +2,44 @@
 
 #include <map>
 
+#include "engine/core/Runtime.h"
+
 namespace engine {
 namespace {
 
-struct AppState {
+// What the machine and the backend give the program: it outlives every run.
+struct AppProcess {
     std::filesystem::path dataPath = std::filesystem::temp_directory_path() / "potwise3d";
-    int targetFrameRate = 60;
-    bool multiTouch = true;
     Application::Reachability reachability = Application::Reachability::ViaLocalArea;
-    std::vector<std::string> opened;
     std::function<void(const std::string&)> opener;
     std::map<int, std::function<void(bool)>> pauseListeners;
     int nextListener = 1;
     bool paused = false;
+};
+
+// What a run asked of the application: each run starts from the defaults.
+struct AppRun {
+    int targetFrameRate = 60;
+    bool multiTouch = true;
+    std::vector<std::string> opened;
     bool quit = false;
 };
 
-AppState& State() {
-    static AppState state;
-    return state;
+AppProcess& Process() {
+    return Runtime::Process<AppProcess>(Runtime::ProcessSlot::Application);
+}
+
+AppRun& State() {
+    return Runtime::Run<AppRun>(Runtime::RunSlot::Application);
 }
 
 }  // namespace
 
 const std::filesystem::path& Application::PersistentDataPath() {
-    return State().dataPath;
+    return Process().dataPath;
 }
 void Application::SetPersistentDataPath(const std::filesystem::path& path) {
-    State().dataPath = path;
+    Process().dataPath = path;
 }
 int Application::TargetFrameRate() {
     return State().targetFrameRate;
@@ -44,16 +54,16 @@ void Application::SetMultiTouchEnabled(bool enabled) {
     State().multiTouch = enabled;
 }
 Application::Reachability Application::InternetReachability() {
-    return State().reachability;
+    return Process().reachability;
 }
 void Application::SetInternetReachability(Reachability reachability) {
-    State().reachability = reachability;
+    Process().reachability = reachability;
 }
 
 void Application::OpenURL(std::string_view url) {
     State().opened.emplace_back(url);
-    if (State().opener)
-        State().opener(std::string(url));
+    if (Process().opener)
+        Process().opener(std::string(url));
 }
 
 const std::vector<std::string>& Application::OpenedUrls() {
@@ -63,30 +73,30 @@ void Application::ClearOpenedUrls() {
     State().opened.clear();
 }
 void Application::SetUrlOpener(std::function<void(const std::string&)> opener) {
-    State().opener = std::move(opener);
+    Process().opener = std::move(opener);
 }
 
 int Application::AddPauseListener(std::function<void(bool)> listener) {
-    int id = State().nextListener++;
-    State().pauseListeners.emplace(id, std::move(listener));
+    int id = Process().nextListener++;
+    Process().pauseListeners.emplace(id, std::move(listener));
     return id;
 }
 
 void Application::RemovePauseListener(int id) {
-    State().pauseListeners.erase(id);
+    Process().pauseListeners.erase(id);
 }
 
 void Application::NotifyPause(bool paused) {
-    if (State().paused == paused)
+    if (Process().paused == paused)
         return;
-    State().paused = paused;
-    auto listeners = State().pauseListeners;
+    Process().paused = paused;
+    auto listeners = Process().pauseListeners;
     for (auto& [id, listener] : listeners)
         listener(paused);
 }
 
 bool Application::IsPaused() {
-    return State().paused;
+    return Process().paused;
 }
 void Application::Quit() {
     State().quit = true;

@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <map>
 
+#include "engine/core/Runtime.h"
+
 namespace engine {
 namespace {
 
@@ -14,8 +16,7 @@ struct LogState {
 };
 
 LogState& State() {
-    static LogState state;
-    return state;
+    return Runtime::Process<LogState>(Runtime::ProcessSlot::Log);
 }
 
 const char* Prefix(LogLevel level) {

@@ -2,6 +2,8 @@
 
 #include <glm/geometric.hpp>
 
+#include "engine/core/Runtime.h"
+
 namespace engine {
 namespace {
 
@@ -37,14 +39,22 @@ struct Xoshiro128 {
     }
 };
 
+// The shared stream and the side stream that seeds the subsystems' own generators.
+struct RandomState {
+    Xoshiro128 generator;
+    Xoshiro128 side;
+};
+
+RandomState& State() {
+    return Runtime::Run<RandomState>(Runtime::RunSlot::Random);
+}
+
 Xoshiro128& Generator() {
-    static Xoshiro128 gen;
-    return gen;
+    return State().generator;
 }
 
 Xoshiro128& SideStream() {
-    static Xoshiro128 gen;
-    return gen;
+    return State().side;
 }
 
 }  // namespace

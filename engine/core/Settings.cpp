@@ -11,30 +11,26 @@
 
 #include "engine/core/AssetPaths.h"
 #include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
 
 namespace engine {
 namespace {
 
+// The engine's own settings that have no shipped value.
+std::map<std::string, SettingRule, std::less<>> EngineSettings() {
+    return {{"renderSamples", {SettingRule::Kind::Integer, 1, 8, {1, 2, 4, 8}}},
+            {"renderEdgeFilter", {SettingRule::Kind::Integer, 0, 1, {0, 1}}},
+            {"renderVertexLighting", {SettingRule::Kind::Integer, 0, 1, {0, 1}}}};
+}
+
 struct SettingsState {
     std::optional<nlohmann::json> file;
     std::map<std::string, std::string, std::less<>> overrides;
-    std::map<std::string, SettingRule, std::less<>> declared;
+    std::map<std::string, SettingRule, std::less<>> declared = EngineSettings();
 };
 
-// The engine's own settings that have no shipped value.
-void DeclareEngineSettings(SettingsState& state) {
-    state.declared["renderSamples"] = {SettingRule::Kind::Integer, 1, 8, {1, 2, 4, 8}};
-    state.declared["renderEdgeFilter"] = {SettingRule::Kind::Integer, 0, 1, {0, 1}};
-    state.declared["renderVertexLighting"] = {SettingRule::Kind::Integer, 0, 1, {0, 1}};
-}
-
 SettingsState& State() {
-    static SettingsState state = [] {
-        SettingsState s;
-        DeclareEngineSettings(s);
-        return s;
-    }();
-    return state;
+    return Runtime::Process<SettingsState>(Runtime::ProcessSlot::Settings);
 }
 
 const nlohmann::json& File() {

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/core/Runtime.h"
+
 namespace engine {
 namespace {
 
@@ -16,8 +18,7 @@ struct TimeState {
 };
 
 TimeState& State() {
-    static TimeState state;
-    return state;
+    return Runtime::Run<TimeState>(Runtime::RunSlot::Time);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 
 #include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
 
 namespace engine {
 namespace {
@@ -16,8 +17,7 @@ struct EglState {
 };
 
 EglState& State() {
-    static EglState state;
-    return state;
+    return Runtime::Process<EglState>(Runtime::ProcessSlot::Egl);
 }
 
 bool Fail(const char* what) {

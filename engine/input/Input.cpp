@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "engine/core/Runtime.h"
+
 namespace engine {
 namespace {
 
@@ -18,13 +20,20 @@ struct InputState {
     std::array<bool, kKeyCount> keyHeld{};
     std::array<bool, kKeyCount> keyDown{};
     std::array<bool, kKeyCount> keyUp{};
+};
+
+// The window's (or the headless frame's) size outlives the runs.
+struct ScreenState {
     int width = 720;
     int height = 1280;
 };
 
 InputState& State() {
-    static InputState state;
-    return state;
+    return Runtime::Run<InputState>(Runtime::RunSlot::Input);
+}
+
+ScreenState& ScreenSize() {
+    return Runtime::Process<ScreenState>(Runtime::ProcessSlot::Screen);
 }
 
 size_t KeyIndex(KeyCode key) {
@@ -109,22 +118,18 @@ void Input::BeginFrame() {
 }
 
 void Input::Reset() {
-    int w = State().width;
-    int h = State().height;
     State() = InputState{};
-    State().width = w;
-    State().height = h;
 }
 
 int Screen::Width() {
-    return State().width;
+    return ScreenSize().width;
 }
 int Screen::Height() {
-    return State().height;
+    return ScreenSize().height;
 }
 void Screen::SetSize(int width, int height) {
-    State().width = width;
-    State().height = height;
+    ScreenSize().width = width;
+    ScreenSize().height = height;
 }
 
 }  // namespace engine

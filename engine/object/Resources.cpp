@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "engine/core/AssetPaths.h"
+#include "engine/core/Runtime.h"
 #include "engine/object/GameObject.h"
 
 namespace engine {
@@ -21,7 +22,7 @@ struct ResourceState {
     std::map<std::type_index, std::function<std::shared_ptr<void>(const std::string&)>> loaders;
     std::map<std::string, std::function<void(GameObject&)>> prefabBuilders;
     std::vector<std::function<std::shared_ptr<Prefab>(const std::string&)>> prefabSources;
-    bool builtIns = false;
+    ResourceState();
 };
 
 ResourceState& State();
@@ -57,14 +58,15 @@ std::shared_ptr<Prefab> BuildPrefab(const std::string& path) {
     return std::make_shared<Prefab>(std::move(root));
 }
 
+ResourceState::ResourceState() {
+    loaders[std::type_index(typeid(TextAsset))] = [](const std::string& p) { return LoadText(p); };
+    loaders[std::type_index(typeid(Prefab))] = [](const std::string& p) { return BuildPrefab(p); };
+}
+
+// Loaded assets stay cached across runs (they hold GL objects of the program's context), until
+// ClearCache.
 ResourceState& State() {
-    static ResourceState state;
-    if (!state.builtIns) {
-        state.builtIns = true;
-        state.loaders[std::type_index(typeid(TextAsset))] = [](const std::string& p) { return LoadText(p); };
-        state.loaders[std::type_index(typeid(Prefab))] = [](const std::string& p) { return BuildPrefab(p); };
-    }
-    return state;
+    return Runtime::Process<ResourceState>(Runtime::ProcessSlot::Resources);
 }
 
 }  // namespace

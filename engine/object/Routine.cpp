@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
 #include "engine/object/Component.h"
 #include "engine/object/Object.h"
@@ -12,9 +13,12 @@
 namespace engine {
 namespace {
 
+struct RoutineList {
+    std::vector<std::shared_ptr<RoutineState>> routines;
+};
+
 std::vector<std::shared_ptr<RoutineState>>& Routines() {
-    static std::vector<std::shared_ptr<RoutineState>> routines;
-    return routines;
+    return Runtime::Run<RoutineList>(Runtime::RunSlot::Routines).routines;
 }
 
 void DestroyFrames(RoutineState& s) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Scene.h"
 #include "engine/object/Transform.h"
@@ -14,15 +15,23 @@
 namespace engine {
 namespace {
 
-struct SceneManagerState {
+// The registered scenes stay for the whole program.
+struct SceneRegistry {
     std::map<std::string, SceneManager::Builder> builders;
     std::map<std::string, SceneManager::Reader> readers;
+};
+
+// The loads a run asked for.
+struct SceneManagerState {
     std::vector<std::shared_ptr<AsyncOperation>> requests;
 };
 
+SceneRegistry& Registry() {
+    return Runtime::Process<SceneRegistry>(Runtime::ProcessSlot::Scenes);
+}
+
 SceneManagerState& State() {
-    static SceneManagerState state;
-    return state;
+    return Runtime::Run<SceneManagerState>(Runtime::RunSlot::SceneRequests);
 }
 
 // Async loads take a couple of frames to reach 0.9, as a real load would.
@@ -31,22 +40,22 @@ constexpr float kAsyncStep = 0.45f;
 }  // namespace
 
 void SceneManager::Register(const std::string& name, Builder builder) {
-    State().builders[name] = std::move(builder);
+    Registry().builders[name] = std::move(builder);
 }
 
 void SceneManager::RegisterReader(const std::string& name, Reader reader) {
-    State().readers[name] = std::move(reader);
+    Registry().readers[name] = std::move(reader);
 }
 
 bool SceneManager::IsRegistered(const std::string& name) {
-    return State().builders.count(name) != 0 || State().readers.count(name) != 0;
+    return Registry().builders.count(name) != 0 || Registry().readers.count(name) != 0;
 }
 
 std::vector<std::string> SceneManager::RegisteredNames() {
     std::set<std::string> names;
-    for (auto& [name, builder] : State().builders)
+    for (auto& [name, builder] : Registry().builders)
         names.insert(name);
-    for (auto& [name, reader] : State().readers)
+    for (auto& [name, reader] : Registry().readers)
         names.insert(name);
     return std::vector<std::string>(names.begin(), names.end());
 }
@@ -91,7 +100,7 @@ Scene* OpenScene(const std::string& name, LoadSceneMode mode) {
 }  // namespace
 
 Scene* SceneManager::LoadSceneNow(const std::string& name, LoadSceneMode mode) {
-    if (auto reader = State().readers.find(name); reader != State().readers.end()) {
+    if (auto reader = Registry().readers.find(name); reader != Registry().readers.end()) {
         // Read first: a refused file opens nothing and closes nothing.
         std::string error;
         Reader read = reader->second;
@@ -106,8 +115,8 @@ Scene* SceneManager::LoadSceneNow(const std::string& name, LoadSceneMode mode) {
             holder->GetChild(0)->GetTransform()->SetParent(nullptr, false);
         return scene;
     }
-    auto it = State().builders.find(name);
-    if (it == State().builders.end()) {
+    auto it = Registry().builders.find(name);
+    if (it == Registry().builders.end()) {
         Log::System(LogLevel::Error, "Scene '" + name + "' couldn't be loaded because it is not registered");
         return nullptr;
     }

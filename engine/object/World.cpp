@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
 #include "engine/object/Component.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Routine.h"
@@ -24,19 +25,10 @@ struct WorldState {
     int constructionDepth = 0;
     std::vector<GameObject*> destroyObjects;
     std::vector<Component*> destroyComponents;
-    ~WorldState();
 };
 
-// Objects the world owns are freed as its state goes at exit; they must not reach back into it then.
-bool g_worldGone = false;
-
-WorldState::~WorldState() {
-    g_worldGone = true;
-}
-
 WorldState& State() {
-    static WorldState state;
-    return state;
+    return Runtime::Run<WorldState>(Runtime::RunSlot::World);
 }
 
 }  // namespace
@@ -332,17 +324,20 @@ void World::QueueDestroy(GameObject* object) {
     State().destroyObjects.push_back(object);
 }
 
+// Objects freed while the world's state goes (at exit) or after it went find none: nothing to forget.
 void World::ForgetQueued(Component* component) {
-    if (g_worldGone)
+    WorldState* s = Runtime::FindRun<WorldState>(Runtime::RunSlot::World);
+    if (!s)
         return;
-    auto& queue = State().destroyComponents;
+    auto& queue = s->destroyComponents;
     queue.erase(std::remove(queue.begin(), queue.end(), component), queue.end());
 }
 
 void World::ForgetQueued(GameObject* object) {
-    if (g_worldGone)
+    WorldState* s = Runtime::FindRun<WorldState>(Runtime::RunSlot::World);
+    if (!s)
         return;
-    auto& queue = State().destroyObjects;
+    auto& queue = s->destroyObjects;
     queue.erase(std::remove(queue.begin(), queue.end(), object), queue.end());
 }
 

@@ -7,6 +7,7 @@
 #include <fmt/format.h>
 
 #include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
 #include "engine/render/GraphicsDevice.h"
 #include "engine/render/ImageFile.h"
 #include "engine/render/RenderTexture.h"
@@ -21,14 +22,18 @@ struct Request {
     Capture::Done done;
 };
 
+// The run's requests: a reset drops those not written yet.
 struct CaptureState {
     std::vector<Request> pending;
-    bool endHookInstalled = false;
+};
+
+// The end-of-frame hook is installed once for the program.
+struct CaptureHook {
+    bool installed = false;
 };
 
 CaptureState& State() {
-    static CaptureState state;
-    return state;
+    return Runtime::Run<CaptureState>(Runtime::RunSlot::Capture);
 }
 
 std::vector<uint8_t> DropAlpha(const std::vector<uint8_t>& rgba) {
@@ -44,12 +49,11 @@ std::vector<uint8_t> DropAlpha(const std::vector<uint8_t>& rgba) {
 }  // namespace
 
 void Capture::RequestPNG(const std::filesystem::path& path, Done done) {
-    CaptureState& s = State();
-    s.pending.push_back({path, std::move(done)});
-    if (!s.endHookInstalled) {
-        s.endHookInstalled = true;
+    State().pending.push_back({path, std::move(done)});
+    CaptureHook& hook = Runtime::Process<CaptureHook>(Runtime::ProcessSlot::Capture);
+    if (!hook.installed) {
+        hook.installed = true;
         Engine::AddHook(FramePhase::EndFrame, [] { FailPendingWithoutGraphics(); });
-        Engine::AddResetListener([] { State().pending.clear(); });
     }
 }
 

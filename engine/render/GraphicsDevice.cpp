@@ -10,6 +10,7 @@
 #include <fmt/format.h>
 
 #include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
 #include "engine/core/Settings.h"
 #include "engine/gl/EglContext.h"
 #include "engine/input/Input.h"
@@ -162,8 +163,7 @@ struct DeviceState {
 };
 
 DeviceState& State() {
-    static DeviceState state;
-    return state;
+    return Runtime::Process<DeviceState>(Runtime::ProcessSlot::GraphicsDevice);
 }
 
 void DeleteFrameBuffers(FrameBuffers& fb) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/Runtime.h"
 #include "engine/object/EnabledSet.h"
 
 namespace engine {
@@ -16,9 +17,9 @@ struct Ambient {
     Vec4 ground = kDefaultGround;
 };
 
+// The run's scenes set it; a fresh run starts from the defaults.
 Ambient& AmbientState() {
-    static Ambient ambient;
-    return ambient;
+    return Runtime::Run<Ambient>(Runtime::RunSlot::Ambient);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "engine/core/Runtime.h"
 #include "engine/render/GraphicsDevice.h"
 #include "engine/render/Material.h"
 #include "engine/render/RenderTexture.h"
@@ -19,9 +20,9 @@ struct DrawerState {
     bool topLeft = false;
 };
 
+// Its buffer belongs to the program's GL context.
 DrawerState& State() {
-    static DrawerState state;
-    return state;
+    return Runtime::Process<DrawerState>(Runtime::ProcessSlot::QuadDrawer);
 }
 
 void Upload(const std::vector<QuadVertex>& vertices) {

@@ -4,6 +4,7 @@
 #include <map>
 #include <utility>
 
+#include "engine/core/Runtime.h"
 #include "engine/render/GraphicsDevice.h"
 #include "engine/render/RenderAssets.h"
 #include "engine/render/RenderTexture.h"
@@ -23,9 +24,9 @@ struct PipelineState {
     std::vector<double> frameTimes;
 };
 
+// Installed once with the program's graphics device; its passes and frame times outlive the runs.
 PipelineState& State() {
-    static PipelineState state;
-    return state;
+    return Runtime::Process<PipelineState>(Runtime::ProcessSlot::Pipeline);
 }
 
 }  // namespace

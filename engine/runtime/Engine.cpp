@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/Random.h"
+#include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/object/Routine.h"
@@ -18,21 +19,28 @@ struct Hook {
     std::function<void()> fn;
 };
 
-struct EngineState {
+// Hooks and listeners are made once by their subsystems and last the whole program.
+struct EngineHooks {
     std::map<int, Hook> hooks;
     std::map<int, std::function<void()>> resetListeners;
     int nextId = 1;
+};
+
+struct EngineState {
     float fixedAccumulator = 0.0f;
 };
 
+EngineHooks& Hooks() {
+    return Runtime::Process<EngineHooks>(Runtime::ProcessSlot::Engine);
+}
+
 EngineState& State() {
-    static EngineState state;
-    return state;
+    return Runtime::Run<EngineState>(Runtime::RunSlot::Engine);
 }
 
 void RunHooks(FramePhase phase) {
     // Copy: a hook may add or remove hooks.
-    auto hooks = State().hooks;
+    auto hooks = Hooks().hooks;
     for (auto& [id, hook] : hooks) {
         if (hook.phase == phase)
             hook.fn();
@@ -42,14 +50,14 @@ void RunHooks(FramePhase phase) {
 }  // namespace
 
 void Engine::Reset(uint32_t seed) {
+    // 1. The run's objects go while everything they use is still there: their disable and destroy
+    //    steps run, and every routine stops.
     World::Reset();
-    SceneManager::Reset();
-    RoutineScheduler::Clear();
-    Time::Reset();
-    Input::Reset();
+    // 2. The rest of the run's state goes with it, and a fresh run starts.
+    Runtime::StartNewRun();
     Random::InitState(seed);
-    State().fixedAccumulator = 0.0f;
-    auto listeners = State().resetListeners;
+    // 3. Subsystems with per-run state outside the runtime drop it.
+    auto listeners = Hooks().resetListeners;
     for (auto& [id, listener] : listeners)
         listener();
 }
@@ -80,19 +88,19 @@ void Engine::Step(double realDeltaSeconds) {
 }
 
 int Engine::AddHook(FramePhase phase, std::function<void()> hook) {
-    int id = State().nextId++;
-    State().hooks.emplace(id, Hook{phase, std::move(hook)});
+    int id = Hooks().nextId++;
+    Hooks().hooks.emplace(id, Hook{phase, std::move(hook)});
     return id;
 }
 
 void Engine::RemoveHook(int id) {
-    State().hooks.erase(id);
-    State().resetListeners.erase(id);
+    Hooks().hooks.erase(id);
+    Hooks().resetListeners.erase(id);
 }
 
 int Engine::AddResetListener(std::function<void()> listener) {
-    int id = State().nextId++;
-    State().resetListeners.emplace(id, std::move(listener));
+    int id = Hooks().nextId++;
+    Hooks().resetListeners.emplace(id, std::move(listener));
     return id;
 }
 

@@ -26,7 +26,9 @@ enum class FramePhase {
 //  10. a requested scene change is carried out.
 class Engine {
   public:
-    // Resets the world, time, input, routines and hooks for a fresh run.
+    // Ends the run and starts a fresh one: the run's objects are destroyed (their disable and destroy
+    // steps run), every per-run state of the runtime (engine/core/Runtime.h) is replaced, the random
+    // generator takes the seed, and the reset listeners run. Hooks and listeners stay.
     static void Reset(uint32_t seed = 0);
     static void Step(double realDeltaSeconds);
 

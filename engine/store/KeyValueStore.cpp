@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
 #include "engine/runtime/StateDump.h"
 #include "engine/store/DamagedStoreFile.h"
 #include "engine/store/StoreDatabase.h"
@@ -46,9 +47,9 @@ struct StoreState {
     std::filesystem::path file;         // empty while the store is in memory
 };
 
+// The store stays open across runs: the runner and the tests open and close it themselves.
 StoreState& State() {
-    static StoreState state;
-    return state;
+    return Runtime::Process<StoreState>(Runtime::ProcessSlot::Store);
 }
 
 // The database in use: the open file, or a private one in memory made on first use. Null only when

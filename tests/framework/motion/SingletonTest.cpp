@@ -18,6 +18,14 @@ class ScenePlaced : public Tesmoor::Singleton<ScenePlaced> {};
 
 class NeverRead : public Singleton<NeverRead> {};
 
+// Marks its data set up when it wakes, as the ads handler does in its set-up.
+class Flagged : public Singleton<Flagged> {
+  public:
+    void Awake() override { bInitializedData = true; }
+    static bool Installed() { return bInstalled; }
+    static bool Initialised() { return bInitializedData; }
+};
+
 class SingletonTest : public testsupport::GameTest {};
 
 TEST_F(SingletonTest, CreatedOnFirstReadNamedAfterItsTypeAndKeptAcrossScenes) {
@@ -103,4 +111,29 @@ TEST_F(SingletonTest, OneDestroyedBeforeItWasReadComesBackInTheNextRun) {
     LogCapture log;
     EXPECT_NE(NeverRead::Instance(), nullptr);
     EXPECT_EQ(log.Count(LogLevel::Warning), 0);
+}
+
+// A run's instance, its flags and its "destroyed" go with the engine's reset, also through a run in
+// which nobody read Instance().
+TEST_F(SingletonTest, ARunsInstanceAndFlagsGoWithTheResetReadOrNot) {
+    Flagged* first = Flagged::Instance();
+    ASSERT_NE(first, nullptr);
+    EXPECT_TRUE(Flagged::Installed());
+    EXPECT_TRUE(Flagged::Initialised());
+    GameObject::Destroy(first->GetGameObject());
+    Frames(1);
+    EXPECT_EQ(Flagged::Instance(), nullptr) << "destroyed in this run";
+
+    engine::Engine::Reset(7);  // a run that never reads it
+    EXPECT_FALSE(Flagged::Installed());
+    EXPECT_FALSE(Flagged::Initialised());
+    Frames(2);
+
+    engine::Engine::Reset(7);
+    LogCapture log;
+    Flagged* next = Flagged::Instance();
+    ASSERT_NE(next, nullptr);
+    EXPECT_EQ(log.Count(LogLevel::Warning), 0);
+    EXPECT_TRUE(Flagged::Initialised());
+    EXPECT_EQ(GameObject::FindObjectsOfType<Flagged>().size(), 1u);
 }
