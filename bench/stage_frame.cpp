@@ -1,8 +1,10 @@
 // Frame time of the play scene in each stage (FIX, FIRE, SPRAY) at 720 x 1280 headless on Mesa:
 // median and 99th percentile, each frame finished on the GPU before the clock stops. Each round opens
 // a fresh level at the stage with the earlier ones done; a shard is dragged in FIX, FIRE is held and
-// SPRAY painted while the frames are measured.
-// range(0): the stage (0 FIX, 1 FIRE, 2 SPRAY); range(1): samples per pixel.
+// SPRAY painted while the frames are measured. cpu_ms: processor time of all threads per frame, which
+// other load on the machine disturbs less than the clock.
+// range(0): the stage (0 FIX, 1 FIRE, 2 SPRAY); range(1): samples per pixel (0: the device's default,
+// on llvmpipe one sample and the edge filter; 1: one sample and no smoothing at all).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -86,6 +88,7 @@ void StageFrame(benchmark::State& state) {
     engine::SceneFile::RegisterScenes();
     const int stage = static_cast<int>(state.range(0));
     std::vector<double> ms;
+    double cpu = 0.0;
     std::optional<engine::Vec2> down;
     int frame = 0;
     for (auto _ : state) {
@@ -102,13 +105,17 @@ void StageFrame(benchmark::State& state) {
         if (frame % kRoundFrames != 0)
             Pointer(engine::InputEvent::Type::PointerMove, FingerAt(stage, *down, frame % kRoundFrames));
         ++frame;
+        const double cpuStart = ProcessCpuMs();
         auto start = std::chrono::steady_clock::now();
         engine::Engine::Step(1.0 / 60.0);
         engine::GraphicsDevice::Finish();
         ms.push_back(
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        cpu += ProcessCpuMs() - cpuStart;
     }
     ReportFrameTimes(state, ms);
+    if (!ms.empty())
+        state.counters["cpu_ms"] = cpu / static_cast<double>(ms.size());
     engine::Engine::Reset(1);
     engine::GraphicsDevice::Shutdown();
     engine::Settings::ClearOverrides();
@@ -119,7 +126,7 @@ void StageFrame(benchmark::State& state) {
 
 // Five rounds of 80 frames each: the 99th percentile is the fifth slowest of 400 frames.
 BENCHMARK(StageFrame)
-    ->ArgsProduct({{0, 1, 2}, {4, 1}})
+    ->ArgsProduct({{0, 1, 2}, {0, 4, 1}})
     ->ArgNames({"stage", "samples"})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(5 * kRoundFrames);
