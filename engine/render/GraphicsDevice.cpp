@@ -372,6 +372,19 @@ void FilterRect(int x0, int y0, int x1, int y1) {
     glDisable(GL_SCISSOR_TEST);
 }
 
+// Copies a rectangle of the frame as it is (samples averaged) into the resolve image.
+void CopyRect(int x0, int y0, int x1, int y1) {
+    DeviceState& s = State();
+    if (s.fb.drawFbo == s.fb.resolveFbo || x1 <= x0 || y1 <= y0)
+        return;
+    GLint previous = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &previous);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, s.fb.drawFbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, s.fb.resolveFbo);
+    glBlitFramebuffer(x0, y0, x1, y1, x0, y0, x1, y1, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
+}
+
 // Copies a rectangle of the multisampled frame (or filters one of the scene) into the resolve image.
 void ResolveRect(int x0, int y0, int x1, int y1) {
     DeviceState& s = State();
@@ -384,12 +397,7 @@ void ResolveRect(int x0, int y0, int x1, int y1) {
         glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(bound));
         return;
     }
-    GLint previous = 0;
-    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &previous);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, s.fb.drawFbo);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, s.fb.resolveFbo);
-    glBlitFramebuffer(x0, y0, x1, y1, x0, y0, x1, y1, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
+    CopyRect(x0, y0, x1, y1);
 }
 
 // The whole multisampled frame, unless the scene was resolved already (and drawn over since).
@@ -518,9 +526,17 @@ void GraphicsDevice::ClearResolvedImage(const Vec4& background) {
 }
 
 void GraphicsDevice::EndScene(int x0, int y0, int x1, int y1) {
+    EndScene(x0, y0, x1, y1, 0, 0, 0, 0);
+}
+
+void GraphicsDevice::EndScene(int x0, int y0, int x1, int y1, int plainX0, int plainY0, int plainX1,
+                              int plainY1) {
     DeviceState& s = State();
     if (!s.ready || s.sceneResolved)
         return;
+    // What needs no smoothing is copied as it is first; the smoothed rectangle then goes over it.
+    CopyRect(std::max(plainX0, 0), std::max(plainY0, 0), std::min(plainX1, s.width),
+             std::min(plainY1, s.height));
     ResolveRect(std::max(x0, 0), std::max(y0, 0), std::min(x1, s.width), std::min(y1, s.height));
     s.sceneResolved = true;
     BindFrameTarget();

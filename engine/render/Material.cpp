@@ -94,6 +94,7 @@ void Material::CopyPropertiesFrom(const Material& other) {
     m_blend = other.m_blend;
     m_doubleSided = other.m_doubleSided;
     m_renderQueue = other.m_renderQueue;
+    m_smoothEdges = other.m_smoothEdges;
 }
 
 void Material::SetGlobalTexture(const std::string& name, std::shared_ptr<Texture> texture) {

@@ -62,6 +62,10 @@ class Material {
     void SetBlend(BlendMode mode) { m_blend = mode; }
     bool DoubleSided() const { return m_doubleSided; }
     void SetDoubleSided(bool on) { m_doubleSided = on; }
+    // Whether the frame's edge smoothing runs over what this material draws (on by default). A picture
+    // filling the view behind everything (a backdrop) has no edges of its own to smooth.
+    bool SmoothEdges() const { return m_smoothEdges; }
+    void SetSmoothEdges(bool on) { m_smoothEdges = on; }
     // Draw order among transparent objects of the same distance; lower first.
     int RenderQueue() const { return m_renderQueue; }
     void SetRenderQueue(int queue) { m_renderQueue = queue; }
@@ -91,6 +95,7 @@ class Material {
     BlendMode m_blend = BlendMode::Opaque;
     bool m_doubleSided = false;
     int m_renderQueue = 0;
+    bool m_smoothEdges = true;
 };
 
 }  // namespace engine

@@ -102,6 +102,7 @@ std::shared_ptr<Material> RenderAssets::ParseMaterial(const std::string& text, c
         m->SetBlend(ReadBlend(j.value("blend", std::string("opaque")), name));
         m->SetDoubleSided(j.value("doubleSided", false));
         m->SetRenderQueue(j.value("renderQueue", 0));
+        m->SetSmoothEdges(j.value("smoothEdges", true));
         const Json& colors = Section(j, "colors");
         for (auto it = colors.begin(); it != colors.end(); ++it)
             m->SetColor(it.key(), ReadVec4(it.value(), Vec4(1.0f)));

@@ -73,9 +73,16 @@ DrawnArea& Drawn() {
     return area;
 }
 
+// The part drawn into only by what needs no smoothing (a backdrop behind everything).
+DrawnArea& Plain() {
+    static DrawnArea area;
+    return area;
+}
+
 // Adds where a box in the world lands in a screen camera's pixel rectangle (all of it when the box
-// reaches behind the camera), with a pixel to spare for the smoothing of its edges.
-void AddDrawn(const Bounds& box, const Mat4& viewProjection, const Rect& pixels) {
+// reaches behind the camera), with a pixel to spare for the smoothing of its edges; to the smoothed
+// area or the plain one.
+void AddDrawn(const Bounds& box, const Mat4& viewProjection, const Rect& pixels, bool smooth = true) {
     const Vec3 lo = box.Min(), hi = box.Max();
     float minX = 1.0f, minY = 1.0f, maxX = -1.0f, maxY = -1.0f;
     for (int i = 0; i < 8; ++i) {
@@ -99,8 +106,9 @@ void AddDrawn(const Bounds& box, const Mat4& viewProjection, const Rect& pixels)
         return;
     auto px = [&](float ndc) { return pixels.x + (ndc * 0.5f + 0.5f) * pixels.width; };
     auto py = [&](float ndc) { return pixels.y + (ndc * 0.5f + 0.5f) * pixels.height; };
-    Drawn().Add(static_cast<int>(std::floor(px(minX))) - 1, static_cast<int>(std::floor(py(minY))) - 1,
-                static_cast<int>(std::ceil(px(maxX))) + 1, static_cast<int>(std::ceil(py(maxY))) + 1);
+    (smooth ? Drawn() : Plain())
+        .Add(static_cast<int>(std::floor(px(minX))) - 1, static_cast<int>(std::floor(py(minY))) - 1,
+             static_cast<int>(std::ceil(px(maxX))) + 1, static_cast<int>(std::ceil(py(maxY))) + 1);
 }
 
 Vec3 ToLinear(const Vec4& c) {
@@ -327,7 +335,7 @@ void DrawOpaque(const CameraView& v, std::vector<std::pair<float, MeshRenderer*>
                      [](const auto& a, const auto& b) { return a.first < b.first; });
     for (const auto& [distance, r] : opaque) {
         if (DrawRenderer(*r, v.viewProjection, v.lights, v.eye) && v.toScreen)
-            AddDrawn(r->WorldBounds(), v.viewProjection, v.pixels);
+            AddDrawn(r->WorldBounds(), v.viewProjection, v.pixels, r->DrawnMaterial()->SmoothEdges());
     }
 }
 
@@ -350,9 +358,10 @@ void DrawTransparent(const CameraView& v, std::vector<Transparent>& later) {
     for (const Transparent& t : later) {
         if (t.renderer) {
             if (DrawRenderer(*t.renderer, v.viewProjection, v.lights, v.eye) && v.toScreen)
-                AddDrawn(t.renderer->WorldBounds(), v.viewProjection, v.pixels);
+                AddDrawn(t.renderer->WorldBounds(), v.viewProjection, v.pixels,
+                         t.renderer->DrawnMaterial()->SmoothEdges());
         } else if (std::optional<Bounds> box = DrawParticles(*t.particles, v.camera); box && v.toScreen) {
-            AddDrawn(*box, v.viewProjection, v.pixels);
+            AddDrawn(*box, v.viewProjection, v.pixels, t.particles->DrawMaterial().SmoothEdges());
         }
     }
 }
@@ -377,12 +386,14 @@ void InstallBuiltInPasses() {
 
 void SceneRenderer::RenderAllCameras() {
     Drawn() = DrawnArea{};
+    Plain() = DrawnArea{};
     for (Camera* camera : Camera::AllCameras()) {
         if (!camera->IsDestroyed())
             Render(*camera);
     }
     const DrawnArea& area = Drawn();
-    GraphicsDevice::EndScene(area.x0, area.y0, area.x1, area.y1);
+    const DrawnArea& plain = Plain();
+    GraphicsDevice::EndScene(area.x0, area.y0, area.x1, area.y1, plain.x0, plain.y0, plain.x1, plain.y1);
     RenderTarget::SetActive(nullptr);
 }
 

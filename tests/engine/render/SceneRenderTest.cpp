@@ -293,6 +293,47 @@ TEST_F(GLTest, SceneEdgesAreSmoothAndTheBackgroundAndTheUiAroundThemStay) {
     }
 }
 
+// A material can keep the edge filter off what it draws: a backdrop behind everything keeps its own
+// hard lines (copied as drawn), while the card in front of it is still smoothed.
+TEST_F(GLTest, MaterialsCanKeepTheEdgeFilterOffWhatTheyDraw) {
+    ASSERT_TRUE(GraphicsDevice::EdgeFilter()) << "the default here: one sample and the edge filter";
+    // Mixed pixels (neither the pure green nor the pure blue of the backdrop, nor the white card) in
+    // the frame's left half (the backdrop's slanted line alone) and right half (the card's edges).
+    auto mixed = [](const std::vector<uint8_t>& pixels, int x0, int x1) {
+        int count = 0;
+        for (int y = 0; y < kHeight; ++y) {
+            for (int x = x0; x < x1; ++x) {
+                const Rgba c = At(pixels, kWidth, kHeight, x, y);
+                const bool pure = (c.g == 255 && c.b == 0) || (c.g == 0 && c.b == 255) ||
+                                  (c.r == 255 && c.g == 255 && c.b == 255);
+                count += pure ? 0 : 1;
+            }
+        }
+        return count;
+    };
+    for (bool smoothBackdrop : {false, true}) {
+        SCOPED_TRACE(smoothBackdrop ? "backdrop smoothed" : "backdrop plain");
+        Engine::Reset(1);
+        MakeCamera();
+        auto picture = std::make_shared<Material>("Potwise/Unlit");
+        picture->SetMainTexture(HalfAndHalf());
+        picture->SetSmoothEdges(smoothBackdrop);
+        MeshRenderer* backdrop = MakeObject("Backdrop", Mesh::Quad(12.0f), picture, {0, 0, 4});
+        backdrop->GetTransform()->SetEulerAngles({0, 0, 20});  // its green-blue line slants
+        MeshRenderer* card =
+            MakeObject("Card", Mesh::Quad(0.8f), std::make_shared<Material>("Potwise/Unlit"), {0.9f, 0, 0});
+        card->GetTransform()->SetEulerAngles({0, 0, 30});
+        auto pixels = Frame();
+        rendertest::SaveForInspection(smoothBackdrop ? "backdrop_smoothed" : "backdrop_plain", pixels, kWidth,
+                                      kHeight);
+        EXPECT_GT(mixed(pixels, kWidth / 2 + 8, kWidth), 8) << "the card's edges are smoothed";
+        if (smoothBackdrop)
+            EXPECT_GT(mixed(pixels, 0, kWidth / 2 - 8), 8) << "the backdrop's line is smoothed too";
+        else
+            EXPECT_EQ(mixed(pixels, 0, kWidth / 2 - 8), 0) << "the backdrop's line stays as drawn";
+    }
+}
+
 TEST_F(GLTest, TransparentObjectsBlendOverOpaqueOnesWhateverTheOrder) {
     MakeCamera();
     auto glass = std::make_shared<Material>("Potwise/Unlit");
