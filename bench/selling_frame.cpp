@@ -1,6 +1,7 @@
 // The selling screen from its prefab at 720 x 1280 headless on Mesa while an accepted price of about
 // 300 coins flies into the counter: median and 99th-percentile frame time, each frame finished on
-// the GPU before the clock stops. range(0): samples per pixel.
+// the GPU before the clock stops. range(0): samples per pixel (0: the
+// device's default, on llvmpipe one sample and the edge filter; 1: no smoothing).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -55,4 +56,4 @@ void SellingFrame(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(SellingFrame)->Arg(4)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(300);
+BENCHMARK(SellingFrame)->Arg(0)->Arg(4)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(300);
