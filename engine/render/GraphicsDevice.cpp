@@ -206,53 +206,67 @@ bool WindowHasDepthAndStencil() {
     return depth >= 24 && stencil >= 8;
 }
 
-bool MakeFrameBuffers(DeviceState& s) {
+// Headless, the resolved image is a texture of our own. With a window it is the window's own
+// framebuffer: the frame is resolved (or filtered) straight into it and the UI drawn there, so
+// presenting costs no further copy.
+void MakeResolveImage(DeviceState& s) {
     FrameBuffers& fb = s.fb;
-    DeleteFrameBuffers(fb);
+    if (s.window)
+        return;
+    glGenTextures(1, &fb.resolveColor);
+    glBindTexture(GL_TEXTURE_2D, fb.resolveColor);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, s.width, s.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glGenFramebuffers(1, &fb.resolveFbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, fb.resolveFbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, fb.resolveColor, 0);
+}
 
-    // With a window, the resolved image is the window's own framebuffer: the frame is resolved (or
-    // filtered) straight into it and the UI drawn there, so presenting costs no further copy.
-    if (!s.window) {
-        glGenTextures(1, &fb.resolveColor);
-        glBindTexture(GL_TEXTURE_2D, fb.resolveColor);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, s.width, s.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        glBindTexture(GL_TEXTURE_2D, 0);
-        glGenFramebuffers(1, &fb.resolveFbo);
-        glBindFramebuffer(GL_FRAMEBUFFER, fb.resolveFbo);
-        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, fb.resolveColor, 0);
-    }
-
+// Samples, the edge filter and vertex lighting for this device and the settings. The edge filter
+// marks the edges in the resolve image's depth first (the window's own, or one made for the headless
+// image) and then runs on those pixels alone.
+void ChooseSmoothing(DeviceState& s) {
     GLint maxSamples = 0;
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
     s.samples = std::min(WantedSamples(), std::max(maxSamples, 1));
     s.edgeFilter = WantedEdgeFilter(s.samples);
     s.vertexLighting = WantedVertexLighting();
-    // The edge filter marks the edges in the resolve image's depth first (the window's own, or one
-    // made for the headless image) and then runs on those pixels alone.
     s.edgeMask = s.edgeFilter && (s.window ? WindowHasDepthAndStencil() : true);
     if (s.edgeMask && !s.window) {
-        glGenRenderbuffers(1, &fb.resolveDepth);
-        glBindRenderbuffer(GL_RENDERBUFFER, fb.resolveDepth);
+        glGenRenderbuffers(1, &s.fb.resolveDepth);
+        glBindRenderbuffer(GL_RENDERBUFFER, s.fb.resolveDepth);
         glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, s.width, s.height);
-        glBindFramebuffer(GL_FRAMEBUFFER, fb.resolveFbo);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, fb.resolveDepth);
+        glBindFramebuffer(GL_FRAMEBUFFER, s.fb.resolveFbo);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, s.fb.resolveDepth);
     }
+}
 
-    if (s.window && s.samples == 1 && !s.edgeFilter && WindowHasDepthAndStencil()) {
-        // One sample, no filter: the scene is drawn straight into the window, as headless it is
-        // drawn straight into the resolve image.
-        fb.drawFbo = fb.resolveFbo;
-        glBindFramebuffer(GL_FRAMEBUFFER, fb.drawFbo);
-        return true;
-    }
+// A framebuffer of its own for the scene, with one colour renderbuffer of the given samples.
+void MakeColorRenderbuffer(FrameBuffers& fb, int samples, int width, int height) {
+    glGenRenderbuffers(1, &fb.drawColor);
+    glBindRenderbuffer(GL_RENDERBUFFER, fb.drawColor);
+    if (samples > 1)
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, width, height);
+    else
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+    glGenFramebuffers(1, &fb.drawFbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, fb.drawFbo);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, fb.drawColor);
+}
 
+// Where the scene is drawn: its colour and depth for the smoothing chosen.
+void MakeSceneBuffers(DeviceState& s) {
+    FrameBuffers& fb = s.fb;
     glGenRenderbuffers(1, &fb.drawDepth);
     glBindRenderbuffer(GL_RENDERBUFFER, fb.drawDepth);
+    if (s.samples > 1 && !s.edgeFilter)
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, s.samples, GL_DEPTH24_STENCIL8, s.width, s.height);
+    else
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, s.width, s.height);
     if (s.edgeFilter) {
         // The scene is drawn into a texture of its own, which the edge filter reads.
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, s.width, s.height);
         glGenTextures(1, &fb.sceneColor);
         glBindTexture(GL_TEXTURE_2D, fb.sceneColor);
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, s.width, s.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
@@ -265,33 +279,35 @@ bool MakeFrameBuffers(DeviceState& s) {
         glBindFramebuffer(GL_FRAMEBUFFER, fb.drawFbo);
         glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, fb.sceneColor, 0);
     } else if (s.samples > 1) {
-        glRenderbufferStorageMultisample(GL_RENDERBUFFER, s.samples, GL_DEPTH24_STENCIL8, s.width, s.height);
-        glGenRenderbuffers(1, &fb.drawColor);
-        glBindRenderbuffer(GL_RENDERBUFFER, fb.drawColor);
-        glRenderbufferStorageMultisample(GL_RENDERBUFFER, s.samples, GL_RGBA8, s.width, s.height);
-        glGenFramebuffers(1, &fb.drawFbo);
-        glBindFramebuffer(GL_FRAMEBUFFER, fb.drawFbo);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, fb.drawColor);
+        MakeColorRenderbuffer(fb, s.samples, s.width, s.height);
     } else if (s.window) {
         // A window without a depth buffer: the scene is drawn beside it and copied in.
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, s.width, s.height);
-        glGenRenderbuffers(1, &fb.drawColor);
-        glBindRenderbuffer(GL_RENDERBUFFER, fb.drawColor);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, s.width, s.height);
-        glGenFramebuffers(1, &fb.drawFbo);
-        glBindFramebuffer(GL_FRAMEBUFFER, fb.drawFbo);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, fb.drawColor);
+        MakeColorRenderbuffer(fb, 1, s.width, s.height);
     } else {
         // No multisampling: draw straight into the resolve image.
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, s.width, s.height);
         fb.drawFbo = fb.resolveFbo;
+        glBindFramebuffer(GL_FRAMEBUFFER, fb.drawFbo);
     }
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, fb.drawDepth);
+}
+
+bool MakeFrameBuffers(DeviceState& s) {
+    DeleteFrameBuffers(s.fb);
+    MakeResolveImage(s);
+    ChooseSmoothing(s);
+    if (s.window && s.samples == 1 && !s.edgeFilter && WindowHasDepthAndStencil()) {
+        // One sample, no filter: the scene is drawn straight into the window, as headless it is
+        // drawn straight into the resolve image.
+        s.fb.drawFbo = s.fb.resolveFbo;
+        glBindFramebuffer(GL_FRAMEBUFFER, s.fb.drawFbo);
+        return true;
+    }
+    MakeSceneBuffers(s);
     bool ok = Complete("frame");
-    glBindFramebuffer(GL_FRAMEBUFFER, fb.resolveFbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, s.fb.resolveFbo);
     ok = Complete("resolve") && ok;
     glBindRenderbuffer(GL_RENDERBUFFER, 0);
-    glBindFramebuffer(GL_FRAMEBUFFER, fb.drawFbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, s.fb.drawFbo);
     return ok;
 }
 
