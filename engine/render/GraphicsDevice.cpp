@@ -206,6 +206,24 @@ bool WindowHasDepthAndStencil() {
     return depth >= 24 && stencil >= 8;
 }
 
+// An RGBA8 texture of w x h as the colour of a new framebuffer (left bound); clamped at its edges
+// when a filter reads across them.
+void MakeColorTexture(GLuint& texture, GLuint& fbo, int width, int height, bool clamp) {
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    if (clamp) {
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    }
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glGenFramebuffers(1, &fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
+}
+
 // Headless, the resolved image is a texture of our own. With a window it is the window's own
 // framebuffer: the frame is resolved (or filtered) straight into it and the UI drawn there, so
 // presenting costs no further copy.
@@ -213,15 +231,7 @@ void MakeResolveImage(DeviceState& s) {
     FrameBuffers& fb = s.fb;
     if (s.window)
         return;
-    glGenTextures(1, &fb.resolveColor);
-    glBindTexture(GL_TEXTURE_2D, fb.resolveColor);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, s.width, s.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glBindTexture(GL_TEXTURE_2D, 0);
-    glGenFramebuffers(1, &fb.resolveFbo);
-    glBindFramebuffer(GL_FRAMEBUFFER, fb.resolveFbo);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, fb.resolveColor, 0);
+    MakeColorTexture(fb.resolveColor, fb.resolveFbo, s.width, s.height, false);
 }
 
 // Samples, the edge filter and vertex lighting for this device and the settings. The edge filter
@@ -267,17 +277,7 @@ void MakeSceneBuffers(DeviceState& s) {
         glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, s.width, s.height);
     if (s.edgeFilter) {
         // The scene is drawn into a texture of its own, which the edge filter reads.
-        glGenTextures(1, &fb.sceneColor);
-        glBindTexture(GL_TEXTURE_2D, fb.sceneColor);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, s.width, s.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-        glBindTexture(GL_TEXTURE_2D, 0);
-        glGenFramebuffers(1, &fb.drawFbo);
-        glBindFramebuffer(GL_FRAMEBUFFER, fb.drawFbo);
-        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, fb.sceneColor, 0);
+        MakeColorTexture(fb.sceneColor, fb.drawFbo, s.width, s.height, true);
     } else if (s.samples > 1) {
         MakeColorRenderbuffer(fb, s.samples, s.width, s.height);
     } else if (s.window) {
