@@ -401,6 +401,22 @@ void CopyRect(int x0, int y0, int x1, int y1) {
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
 }
 
+// Copies the rectangle (x0, y0)-(x1, y1) but for what lies inside (ix0, iy0)-(ix1, iy1): the strips
+// below and above the inner one, then those to its left and right.
+void CopyOutside(int x0, int y0, int x1, int y1, int ix0, int iy0, int ix1, int iy1) {
+    if (x1 <= x0 || y1 <= y0)
+        return;
+    if (ix1 <= ix0 || iy1 <= iy0 || ix1 <= x0 || ix0 >= x1 || iy1 <= y0 || iy0 >= y1) {
+        CopyRect(x0, y0, x1, y1);  // nothing of it is covered
+        return;
+    }
+    const int cy0 = std::max(y0, iy0), cy1 = std::min(y1, iy1);
+    CopyRect(x0, y0, x1, cy0);
+    CopyRect(x0, cy1, x1, y1);
+    CopyRect(x0, cy0, std::max(x0, ix0), cy1);
+    CopyRect(std::min(x1, ix1), cy0, x1, cy1);
+}
+
 // Copies a rectangle of the multisampled frame (or filters one of the scene) into the resolve image.
 void ResolveRect(int x0, int y0, int x1, int y1) {
     DeviceState& s = State();
@@ -550,10 +566,14 @@ void GraphicsDevice::EndScene(int x0, int y0, int x1, int y1, int plainX0, int p
     DeviceState& s = State();
     if (!s.ready || s.sceneResolved)
         return;
-    // What needs no smoothing is copied as it is first; the smoothed rectangle then goes over it.
-    CopyRect(std::max(plainX0, 0), std::max(plainY0, 0), std::min(plainX1, s.width),
-             std::min(plainY1, s.height));
-    ResolveRect(std::max(x0, 0), std::max(y0, 0), std::min(x1, s.width), std::min(y1, s.height));
+    x0 = std::max(x0, 0);
+    y0 = std::max(y0, 0);
+    x1 = std::min(x1, s.width);
+    y1 = std::min(y1, s.height);
+    // What needs no smoothing is copied as it is, but for the part the smoothed rectangle covers.
+    CopyOutside(std::max(plainX0, 0), std::max(plainY0, 0), std::min(plainX1, s.width),
+                std::min(plainY1, s.height), x0, y0, x1, y1);
+    ResolveRect(x0, y0, x1, y1);
     s.sceneResolved = true;
     BindFrameTarget();
 }
