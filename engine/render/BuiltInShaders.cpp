@@ -5,69 +5,59 @@
 namespace engine {
 namespace {
 
-// The vertex stage of lit meshes. The texture coordinates of each sampled texture get their scale
-// (xy) and offset (zw) here, once per vertex rather than once per pixel. With VERTEX_LIGHTING the
-// ambient and directional light falling on the vertex is worked out here too, and the pixels add the
-// point and spot lights and multiply their colour by the sum (see the lighting code below for why
-// that equals lighting the colour).
-constexpr const char* kLitVertex = R"(
+// What the vertex stages of lit meshes share: the vertex and its normal placed in the world and on
+// the screen. With VERTEX_LIGHTING the ambient and directional light falling on the vertex is worked
+// out here too, and the pixels add the point and spot lights and multiply their colour by the sum
+// (see the lighting code below for why that equals lighting the colour).
+constexpr const char* kLitVertexCommon = R"(
 in vec3 a_position;
 in vec3 a_normal;
 in vec2 a_uv;
 uniform mat4 u_model;
 uniform mat4 u_normalMatrix;
 uniform mat4 u_viewProjection;
-uniform vec4 _MainTex_ST;
 out vec3 v_worldPosition;
 out vec3 v_normal;
-out vec2 v_mainUv;
-#ifdef ILLUM
-uniform vec4 _Illum_ST;
-out vec2 v_illumUv;
-#endif
 #ifdef VERTEX_LIGHTING
 out vec3 v_light;
 #endif
-void main() {
+void PlaceLitVertex() {
     vec4 world = u_model * vec4(a_position, 1.0);
     v_worldPosition = world.xyz;
     v_normal = mat3(u_normalMatrix) * a_normal;
-    v_mainUv = a_uv * _MainTex_ST.xy + _MainTex_ST.zw;
 #ifdef VERTEX_LIGHTING
     v_light = VertexLight(v_worldPosition, normalize(v_normal));
-#endif
-#ifdef ILLUM
-    v_illumUv = a_uv * _Illum_ST.xy + _Illum_ST.zw;
 #endif
     gl_Position = u_viewProjection * world;
 }
 )";
 
-constexpr const char* kSprayVertex = R"(
-in vec3 a_position;
-in vec3 a_normal;
-in vec2 a_uv;
-uniform mat4 u_model;
-uniform mat4 u_normalMatrix;
-uniform mat4 u_viewProjection;
-uniform vec4 _UnderTex_ST;
-out vec3 v_worldPosition;
-out vec3 v_normal;
-out vec2 v_uv;
-out vec2 v_underUv;
-#ifdef VERTEX_LIGHTING
-out vec3 v_light;
+// The texture coordinates of each sampled texture get their scale (xy) and offset (zw) here, once per
+// vertex rather than once per pixel.
+constexpr const char* kLitVertex = R"(
+uniform vec4 _MainTex_ST;
+out vec2 v_mainUv;
+#ifdef ILLUM
+uniform vec4 _Illum_ST;
+out vec2 v_illumUv;
 #endif
 void main() {
-    vec4 world = u_model * vec4(a_position, 1.0);
-    v_worldPosition = world.xyz;
-    v_normal = mat3(u_normalMatrix) * a_normal;
-#ifdef VERTEX_LIGHTING
-    v_light = VertexLight(v_worldPosition, normalize(v_normal));
+    PlaceLitVertex();
+    v_mainUv = a_uv * _MainTex_ST.xy + _MainTex_ST.zw;
+#ifdef ILLUM
+    v_illumUv = a_uv * _Illum_ST.xy + _Illum_ST.zw;
 #endif
+}
+)";
+
+constexpr const char* kSprayVertex = R"(
+uniform vec4 _UnderTex_ST;
+out vec2 v_uv;
+out vec2 v_underUv;
+void main() {
+    PlaceLitVertex();
     v_uv = a_uv;
     v_underUv = a_uv * _UnderTex_ST.xy + _UnderTex_ST.zw;
-    gl_Position = u_viewProjection * world;
 }
 )";
 
@@ -352,12 +342,16 @@ std::string WithLighting(const char* body) {
     return std::string(kLighting) + body;
 }
 
+std::string LitVertex(const char* body) {
+    return std::string(kLighting) + kLitVertexCommon + body;
+}
+
 }  // namespace
 
 std::vector<std::shared_ptr<Shader>> MakeBuiltInShaders() {
     return {
-        std::make_shared<Shader>("Potwise/Lit", WithLighting(kLitVertex), WithLighting(kLitFragment), true),
-        std::make_shared<Shader>("Potwise/Spray", WithLighting(kSprayVertex), WithLighting(kSprayFragment),
+        std::make_shared<Shader>("Potwise/Lit", LitVertex(kLitVertex), WithLighting(kLitFragment), true),
+        std::make_shared<Shader>("Potwise/Spray", LitVertex(kSprayVertex), WithLighting(kSprayFragment),
                                  true),
         std::make_shared<Shader>("Potwise/Unlit", kUnlitVertex, kUnlitFragment),
         std::make_shared<Shader>("Potwise/Particle", kParticleVertex, kParticleFragment),

@@ -557,10 +557,6 @@ void GraphicsDevice::ClearResolvedImage(const Vec4& background) {
     glBindFramebuffer(GL_FRAMEBUFFER, s.fb.drawFbo);
 }
 
-void GraphicsDevice::EndScene(int x0, int y0, int x1, int y1) {
-    EndScene(x0, y0, x1, y1, 0, 0, 0, 0);
-}
-
 void GraphicsDevice::EndScene(int x0, int y0, int x1, int y1, int plainX0, int plainY0, int plainX1,
                               int plainY1) {
     DeviceState& s = State();

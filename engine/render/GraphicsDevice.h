@@ -43,10 +43,9 @@ class GraphicsDevice {
     // Multisampling is for the 3D scene: once it is drawn, the rectangle it covered (pixels from the
     // bottom-left, maximum edges excluded) is resolved, and everything after it in the frame (UI,
     // overlays) draws straight into the resolved image. Outside that rectangle the resolved image
-    // keeps what ClearResolvedImage gave it, so a camera clearing its background clears it too.
-    static void EndScene(int x0, int y0, int x1, int y1);
-    // The same, with a second rectangle that was drawn into by things that need no smoothing (their
-    // materials say so): it is resolved or copied as it is, without the edge filter.
+    // keeps what ClearResolvedImage gave it, so a camera clearing its background clears it too. The
+    // plain rectangle was drawn into by things that need no smoothing (their materials say so): it is
+    // resolved or copied as it is, without the edge filter.
     static void EndScene(int x0, int y0, int x1, int y1, int plainX0, int plainY0, int plainX1, int plainY1);
     // With the scissor rectangle in force: clears the resolved image's colour (a no-op without
     // multisampling, where the scene draws into that image anyway).

@@ -63,18 +63,14 @@ std::optional<std::vector<uint8_t>> ImageFile::ReadBytes(const std::filesystem::
     in.seekg(0, std::ios::end);
     const std::streamoff size = in.tellg();
     in.seekg(0, std::ios::beg);
-    if (size < 0) {
-        if (error)
-            *error = "cannot read " + path.string();
-        return std::nullopt;
+    if (size >= 0) {
+        std::vector<uint8_t> bytes(static_cast<size_t>(size));
+        if (in.read(reinterpret_cast<char*>(bytes.data()), size))
+            return bytes;
     }
-    std::vector<uint8_t> bytes(static_cast<size_t>(size));
-    if (!in.read(reinterpret_cast<char*>(bytes.data()), size)) {
-        if (error)
-            *error = "cannot read " + path.string();
-        return std::nullopt;
-    }
-    return bytes;
+    if (error)
+        *error = "cannot read " + path.string();
+    return std::nullopt;
 }
 
 bool ImageFile::ReadSize(const std::vector<uint8_t>& bytes, int& width, int& height, std::string* error) {

@@ -82,7 +82,7 @@ DrawnArea& Plain() {
 // Adds where a box in the world lands in a screen camera's pixel rectangle (all of it when the box
 // reaches behind the camera), with a pixel to spare for the smoothing of its edges; to the smoothed
 // area or the plain one.
-void AddDrawn(const Bounds& box, const Mat4& viewProjection, const Rect& pixels, bool smooth = true) {
+void AddDrawn(const Bounds& box, const Mat4& viewProjection, const Rect& pixels, bool smooth) {
     const Vec3 lo = box.Min(), hi = box.Max();
     float minX = 1.0f, minY = 1.0f, maxX = -1.0f, maxY = -1.0f;
     for (int i = 0; i < 8; ++i) {
@@ -140,8 +140,6 @@ FrameLights GatherLights(const Vec3& cameraPosition) {
     std::stable_partition(lights.begin(), lights.end(), [](const Light* l) { return !VertexOnly(*l); });
     FrameLights out;
     for (Light* l : lights) {
-        if (out.directional + out.local == kMaxLights)
-            break;
         const Transform* t = l->GetTransform();
         const Vec3 color = ToLinear(l->m_color) * std::max(l->m_intensity, 0.0f);
         if (l->m_type == LightType::Directional) {

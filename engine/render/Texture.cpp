@@ -54,6 +54,21 @@ void Texture::ApplySampling(unsigned handle) {
     m_samplingDirty = false;
 }
 
+namespace {
+
+// Copies RGBA8 rows of width x height from one image into another of the same size, turning them
+// upside down when flip is set (top-down images against our bottom-up textures).
+void CopyRows(const std::vector<uint8_t>& from, int width, int height, bool flip, std::vector<uint8_t>& to) {
+    const size_t row = static_cast<size_t>(width) * 4;
+    for (int y = 0; y < height; ++y) {
+        const int source = flip ? height - 1 - y : y;
+        std::copy_n(from.begin() + static_cast<std::ptrdiff_t>(source * row), row,
+                    to.begin() + static_cast<std::ptrdiff_t>(y * row));
+    }
+}
+
+}  // namespace
+
 Texture2D::Texture2D(int width, int height, Color32 fill) {
     m_width = std::max(width, 0);
     m_height = std::max(height, 0);
@@ -73,11 +88,7 @@ std::shared_ptr<Texture2D> Texture2D::FromPixels(int width, int height, const st
     if (width <= 0 || height <= 0 || rgba.size() != static_cast<size_t>(width) * height * 4)
         return nullptr;
     auto texture = std::make_shared<Texture2D>(width, height);
-    const size_t row = static_cast<size_t>(width) * 4;
-    for (int y = 0; y < height; ++y) {
-        int source = rowsTopDown ? height - 1 - y : y;
-        std::copy_n(rgba.begin() + source * row, row, texture->m_pixels.begin() + y * row);
-    }
+    CopyRows(rgba, width, height, rowsTopDown, texture->m_pixels);
     return texture;
 }
 
@@ -137,9 +148,7 @@ std::vector<uint8_t>& Texture2D::Decode() const {
                                 m_name, image ? "the size differs from its header" : error));
         return m_pixels;
     }
-    const size_t row = static_cast<size_t>(m_width) * 4;
-    for (int y = 0; y < m_height; ++y)
-        std::copy_n(image->rgba.begin() + (m_height - 1 - y) * row, row, m_pixels.begin() + y * row);
+    CopyRows(image->rgba, m_width, m_height, true, m_pixels);
     return m_pixels;
 }
 
@@ -216,12 +225,8 @@ void Texture2D::Resize(int width, int height) {
 }
 
 std::vector<uint8_t> Texture2D::PixelsTopDown() const {
-    Decode();
-    std::vector<uint8_t> out(m_pixels.size());
-    const size_t row = static_cast<size_t>(m_width) * 4;
-    for (int y = 0; y < m_height; ++y) {
-        std::copy_n(m_pixels.begin() + (m_height - 1 - y) * row, row, out.begin() + y * row);
-    }
+    std::vector<uint8_t> out(Decode().size());
+    CopyRows(m_pixels, m_width, m_height, true, out);
     return out;
 }
 
