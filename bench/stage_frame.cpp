@@ -15,25 +15,17 @@
 #include <vector>
 
 #include "bench/FrameTimes.h"
+#include "bench/PlayStage.h"
 #include "engine/core/Log.h"
 #include "engine/core/Settings.h"
 #include "engine/input/Input.h"
-#include "engine/object/SceneManager.h"
 #include "engine/render/GraphicsDevice.h"
-#include "engine/render/RenderAssets.h"
 #include "engine/render/RenderPipeline.h"
 #include "engine/runtime/Engine.h"
-#include "engine/scene/GltfTemplate.h"
-#include "engine/scene/SceneFile.h"
-#include "game/GameKinds.h"
-#include "game/level/LevelManager.h"
 #include "game/level/LevelState.h"
-#include "game/level/LoadLevel.h"
-#include "game/level/StageShortcut.h"
 
 namespace {
 
-const char* const kStages[] = {"FIX", "FIRE", "SPRAY"};
 constexpr int kRoundFrames = 80;  // 80 frames of FIRE stay below the 2.25 s of holding that breaks the pot
 
 void Pointer(engine::InputEvent::Type type, const engine::Vec2& at) {
@@ -43,14 +35,8 @@ void Pointer(engine::InputEvent::Type type, const engine::Vec2& at) {
 // A fresh level opened at the stage, the camera arrived; the finger goes down where the stage is
 // played: on a loose shard (FIX), anywhere (FIRE holds, SPRAY paints). Returns where it went down.
 std::optional<engine::Vec2> OpenRound(int stage) {
-    engine::SceneManager::LoadSceneNow(Potwise::LoadLevel::LOAD_SCENE_FORMAT);
-    for (int i = 0; i < 3; ++i)
-        engine::Engine::Step(1.0 / 60.0);
-    Potwise::LevelManager* manager = Potwise::LevelManager::I;
-    if (!manager || !Potwise::OpenAtStage(*manager, kStages[stage]))
+    if (!OpenPlayStage(stage))
         return std::nullopt;
-    for (int i = 0; i < 120; ++i)
-        engine::Engine::Step(1.0 / 60.0);
     engine::Vec2 at(420.0f, 640.0f);
     if (stage == 0) {
         const nlohmann::ordered_json shards = Potwise::ShardsStateSection();
@@ -81,11 +67,7 @@ void StageFrame(benchmark::State& state) {
     engine::Log::SetEnabled(false);
     if (!OpenHeadlessFrame(state, int(state.range(1))))
         return;
-    Potwise::RegisterGameKinds();
-    engine::RenderAssets::RegisterLoaders();
-    engine::SceneFile::RegisterWithResources();
-    engine::GltfTemplate::RegisterWithResources();
-    engine::SceneFile::RegisterScenes();
+    RegisterPlayScene();
     const int stage = static_cast<int>(state.range(0));
     std::vector<double> ms;
     double cpu = 0.0;

@@ -11,42 +11,22 @@
 #include <cmath>
 
 #include "bench/FrameTimes.h"
+#include "bench/PlayStage.h"
 #include "engine/backend/SdlBackend.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
-#include "engine/object/SceneManager.h"
 #include "engine/render/GraphicsDevice.h"
-#include "engine/render/RenderAssets.h"
 #include "engine/runtime/Engine.h"
-#include "engine/scene/GltfTemplate.h"
-#include "engine/scene/SceneFile.h"
-#include "game/GameKinds.h"
-#include "game/level/LevelManager.h"
-#include "game/level/LoadLevel.h"
-#include "game/level/StageShortcut.h"
 
 namespace {
 
-const char* const kStages[] = {"FIX", "FIRE", "SPRAY"};
-
 // The play scene at the stage, the camera arrived; false (skipped) if it did not open.
 bool OpenStage(benchmark::State& state, int stage) {
-    Potwise::RegisterGameKinds();
-    engine::RenderAssets::RegisterLoaders();
-    engine::SceneFile::RegisterWithResources();
-    engine::GltfTemplate::RegisterWithResources();
-    engine::SceneFile::RegisterScenes();
-    engine::SceneManager::LoadSceneNow(Potwise::LoadLevel::LOAD_SCENE_FORMAT);
-    for (int i = 0; i < 3; ++i)
-        engine::Engine::Step(1.0 / 60.0);
-    Potwise::LevelManager* manager = Potwise::LevelManager::I;
-    if (!manager) {
+    RegisterPlayScene();
+    if (!OpenPlayStage(stage)) {
         state.SkipWithError("the play scene did not open");
         return false;
     }
-    Potwise::OpenAtStage(*manager, kStages[stage]);
-    for (int i = 0; i < 120; ++i)  // the camera arrives, the stage opens
-        engine::Engine::Step(1.0 / 60.0);
     if (stage != 0)
         engine::Input::QueueEvent({engine::InputEvent::Type::PointerDown, 0, 420.0f, 640.0f});
     return true;
