@@ -84,12 +84,14 @@ class TreeReader {
     std::unique_ptr<GameObject> ReadEntry(const json& j, const std::string& parentPath, GameObject* parent) {
         std::unique_ptr<GameObject> made = MakeEntry(j, parentPath);
         GameObject* object = made.get();
-        if (parent) {
+        const bool placed = j.contains("prefab");
+        if (placed)
+            m_placedAbove.push_back(j["prefab"].get<std::string>());
+        if (parent)
             parent->AdoptChild(std::move(made));
-            FillEntry(j, *object, PathOf(parentPath, object->Name()));
-            return nullptr;
-        }
         FillEntry(j, *object, PathOf(parentPath, object->Name()));
+        if (placed)
+            m_placedAbove.pop_back();
         return made;
     }
 
@@ -105,6 +107,9 @@ class TreeReader {
     }
 
   private:
+    // The prefabs placed by the entries being read, innermost last.
+    std::vector<std::string> m_placedAbove;
+
     struct Pending {
         std::string path;
         std::string type;
@@ -180,8 +185,11 @@ class TreeReader {
         if (!j["prefab"].is_string())
             Refuse(parentPath, "'prefab' is not a resource path");
         const std::string prefabPath = j["prefab"].get<std::string>();
-        std::shared_ptr<Prefab> prefab = Resources::Load<Prefab>(prefabPath);
         const std::string label = PathOf(parentPath, NameOf(j, parentPath, prefabPath));
+        // A second copy at the first one's own origin draws and runs the same thing twice in one place.
+        if (!m_placedAbove.empty() && m_placedAbove.back() == prefabPath && !j.contains("transform"))
+            Refuse(label, "prefab '" + prefabPath + "' is placed at the origin of a copy of itself");
+        std::shared_ptr<Prefab> prefab = Resources::Load<Prefab>(prefabPath);
         if (!prefab) {
             std::string why = SceneFile::RefusalOf(prefabPath);
             Refuse(label, "prefab '" + prefabPath + "' " +

@@ -127,7 +127,8 @@ TEST_F(SceneFileTest, SceneLoadsByNameAndPlacesPrefabsByReference) {
           R"({"root": {"name": "Coin", "components": [{"type": "Probe", "m_count": 1}]}})");
     Write("Scenes/Shop.scene.json", R"({"objects": [
         {"name": "Manager", "components": [{"type": "Probe", "m_count": 5, "m_target": "Coins/Gold"}]},
-        {"name": "Coins", "children": [{"prefab": "Coin", "name": "Gold", "transform": {"position": [0, 1, 0]}}]}]})");
+        {"name": "Coins", "children": [{"prefab": "Coin", "name": "Gold", "transform": {"position": [0, 1, 0]},
+            "children": [{"prefab": "Coin", "name": "Stacked", "transform": {"position": [0, 0.1, 0]}}]}]}]})");
     EXPECT_EQ(SceneFile::RegisterScenes(), std::vector<std::string>{"Shop"});
 
     Scene* scene = SceneManager::LoadSceneNow("Shop");
@@ -139,6 +140,7 @@ TEST_F(SceneFileTest, SceneLoadsByNameAndPlacesPrefabsByReference) {
     EXPECT_EQ(manager->GetComponent<Probe>()->m_target.Get(), gold);
     EXPECT_EQ(gold->GetTransform()->LocalPosition(), Vec3(0, 1, 0));
     EXPECT_TRUE(gold->ActiveInHierarchy());
+    ASSERT_NE(At(gold, "Stacked"), nullptr) << "a copy placed off the origin of another is allowed";
 
     Write("Prefabs/Coin.prefab.json",
           R"({"root": {"name": "Coin", "components": [{"type": "Probe", "m_count": 9}]}})");
@@ -206,6 +208,8 @@ TEST_F(SceneFileTest, DamagedFilesAreRefusedWithTheirPlaceNamed) {
         {R"({"objects": [{"prefab": "Nowhere", "name": "P"}]})",
          "object 'P': prefab 'Nowhere' names no prefab"},
         {R"({"objects": [{"prefab": "Self"}]})", "Self.prefab.json: the prefab places itself"},
+        {R"({"objects": [{"prefab": "Coin", "children": [{"prefab": "Coin", "name": "Twin"}]}]})",
+         "object 'Coin/Twin': prefab 'Coin' is placed at the origin of a copy of itself"},
         {R"({"objects": [{"prefab": "Coin", "overrides": [{"path": "Rim", "type": "Probe"}]}]})",
          "object 'Coin': an override names no object of the prefab: 'Rim'"},
         {R"({"objects": [{"prefab": "Coin", "overrides": [{"path": "", "type": "Probe", "m_count": true}]}]})",
