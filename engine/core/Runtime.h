@@ -82,6 +82,7 @@ class Runtime {
         Egl,
         GraphicsDevice,
         QuadDrawer,
+        EdgeMarks,
         AudioDevice,
         Store,
         Resources,

@@ -20,6 +20,8 @@ namespace {
 std::map<std::string, SettingRule, std::less<>> EngineSettings() {
     return {{"renderSamples", {SettingRule::Kind::Integer, 1, 8, {1, 2, 4, 8}}},
             {"renderEdgeFilter", {SettingRule::Kind::Integer, 0, 1, {0, 1}}},
+            {"renderEdgeOutlines", {SettingRule::Kind::Integer, 0, 1, {0, 1}}},
+            {"renderPinRasterizer", {SettingRule::Kind::Integer, 0, 1, {0, 1}}},
             {"renderVertexLighting", {SettingRule::Kind::Integer, 0, 1, {0, 1}}}};
 }
 

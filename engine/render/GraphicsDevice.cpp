@@ -14,6 +14,7 @@
 #include "engine/core/Settings.h"
 #include "engine/gl/EglContext.h"
 #include "engine/input/Input.h"
+#include "engine/render/RasterizerThreads.h"
 #include "engine/render/Shader.h"
 
 namespace engine {
@@ -46,6 +47,13 @@ bool WantedEdgeFilter(int samples) {
     if (Settings::Has("renderEdgeFilter"))
         return Settings::GetInt("renderEdgeFilter", 0) == 1;
     return samples == 1 && !Settings::Has("renderSamples") && SoftwareRenderer();
+}
+
+// The edge filter runs along the outlines the scene's meshes mark (on by default), or wherever the
+// picture shows a step in brightness ("renderEdgeOutlines" 0), which costs a pass over the whole
+// scene to find and smooths the lines inside textures too.
+bool WantedOutlines() {
+    return Settings::GetInt("renderEdgeOutlines", 1) == 1;
 }
 
 // Per-pixel lighting is most of a software rasterizer's time on a lit frame; matte surfaces there
@@ -132,6 +140,7 @@ struct FrameBuffers {
     GLuint resolveFbo = 0;
     GLuint resolveColor = 0;  // a texture, so it can also be sampled
     GLuint resolveDepth = 0;  // headless with the edge filter: the resolve image's depth
+    GLuint sceneFbo = 0;      // with outlines marked: the scene's copy, which the filter reads
     GLuint vao = 0;           // core profile needs a bound vertex array for every draw
 };
 
@@ -149,6 +158,9 @@ struct DeviceState {
     std::unique_ptr<Shader> edgeMarkShader;
     // The resolve image has a depth buffer: the edge filter marks the edges in it and runs there.
     bool edgeMask = false;
+    // The scene is drawn straight into the resolve image, its meshes mark their outlines in its
+    // stencil, and the edge filter runs there alone (reading a copy of the scene).
+    bool outlines = false;
     int generation = 0;
     // The frame's 3D scene has been resolved: what follows draws straight into the resolved image.
     bool sceneResolved = false;
@@ -181,6 +193,8 @@ void DeleteFrameBuffers(FrameBuffers& fb) {
         glDeleteTextures(1, &fb.resolveColor);
     if (fb.resolveDepth)
         glDeleteRenderbuffers(1, &fb.resolveDepth);
+    if (fb.sceneFbo)
+        glDeleteFramebuffers(1, &fb.sceneFbo);
     GLuint vao = fb.vao;
     fb = FrameBuffers{};
     fb.vao = vao;
@@ -243,7 +257,9 @@ void ChooseSmoothing(DeviceState& s) {
     s.samples = std::min(WantedSamples(), std::max(maxSamples, 1));
     s.edgeFilter = WantedEdgeFilter(s.samples);
     s.vertexLighting = WantedVertexLighting();
-    s.edgeMask = s.edgeFilter && (s.window ? WindowHasDepthAndStencil() : true);
+    const bool stencil = s.window ? WindowHasDepthAndStencil() : true;
+    s.outlines = s.edgeFilter && WantedOutlines() && stencil;
+    s.edgeMask = s.edgeFilter && !s.outlines && stencil;
     if (s.edgeMask && !s.window) {
         glGenRenderbuffers(1, &s.fb.resolveDepth);
         glBindRenderbuffer(GL_RENDERBUFFER, s.fb.resolveDepth);
@@ -291,10 +307,33 @@ void MakeSceneBuffers(DeviceState& s) {
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, fb.drawDepth);
 }
 
+// With outlines marked: the scene draws into the resolve image itself (given a depth and stencil
+// buffer headless), and a texture beside it takes the copy the filter reads.
+void MakeOutlineBuffers(DeviceState& s) {
+    FrameBuffers& fb = s.fb;
+    if (!s.window) {
+        glGenRenderbuffers(1, &fb.drawDepth);
+        glBindRenderbuffer(GL_RENDERBUFFER, fb.drawDepth);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, s.width, s.height);
+        glBindFramebuffer(GL_FRAMEBUFFER, fb.resolveFbo);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, fb.drawDepth);
+    }
+    fb.drawFbo = fb.resolveFbo;
+    MakeColorTexture(fb.sceneColor, fb.sceneFbo, s.width, s.height, true);
+}
+
 bool MakeFrameBuffers(DeviceState& s) {
     DeleteFrameBuffers(s.fb);
     MakeResolveImage(s);
     ChooseSmoothing(s);
+    if (s.outlines) {
+        MakeOutlineBuffers(s);
+        bool ok = Complete("scene copy");
+        glBindFramebuffer(GL_FRAMEBUFFER, s.fb.resolveFbo);
+        ok = (s.window || Complete("resolve")) && ok;
+        glBindRenderbuffer(GL_RENDERBUFFER, 0);
+        return ok;
+    }
     if (s.window && s.samples == 1 && !s.edgeFilter && WindowHasDepthAndStencil()) {
         // One sample, no filter: the scene is drawn straight into the window, as headless it is
         // drawn straight into the resolve image.
@@ -330,6 +369,8 @@ bool SetUp(int width, int height, bool window) {
     }
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    if (SoftwareRenderer())
+        RasterizerThreads::Pin();
     s.ready = true;
     Screen::SetSize(width, height);
     return true;
@@ -388,6 +429,36 @@ void FilterRect(int x0, int y0, int x1, int y1) {
     glDisable(GL_SCISSOR_TEST);
 }
 
+// The filter along the outlines marked in the resolve image's stencil: the scene around the
+// rectangle (as far as the filter reads) is copied aside first, and the filter reads the copy.
+void FilterAlongOutlines(int x0, int y0, int x1, int y1) {
+    DeviceState& s = State();
+    constexpr int kReach = 5;  // the filter reads at most this many pixels from the one it writes
+    const int cx0 = std::max(x0 - kReach, 0), cy0 = std::max(y0 - kReach, 0);
+    const int cx1 = std::min(x1 + kReach, s.width), cy1 = std::min(y1 + kReach, s.height);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, s.fb.resolveFbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, s.fb.sceneFbo);
+    glBlitFramebuffer(cx0, cy0, cx1, cy1, cx0, cy0, cx1, cy1, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, s.fb.resolveFbo);
+    glViewport(0, 0, s.width, s.height);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(x0, y0, x1 - x0, y1 - y0);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    glEnable(GL_STENCIL_TEST);
+    glStencilMask(0xFF);
+    glStencilFunc(GL_EQUAL, GraphicsDevice::kEdgeMark, 0xFF);
+    glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, s.fb.sceneColor);
+    if (FilterShader(s.edgeShader, "Potwise/EdgeFilter", kEdgeFilterFragment))
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glDisable(GL_STENCIL_TEST);
+    glDisable(GL_SCISSOR_TEST);
+}
+
 // Copies a rectangle of the frame as it is (samples averaged) into the resolve image.
 void CopyRect(int x0, int y0, int x1, int y1) {
     DeviceState& s = State();
@@ -420,6 +491,10 @@ void CopyOutside(int x0, int y0, int x1, int y1, int ix0, int iy0, int ix1, int 
 // Copies a rectangle of the multisampled frame (or filters one of the scene) into the resolve image.
 void ResolveRect(int x0, int y0, int x1, int y1) {
     DeviceState& s = State();
+    if (s.outlines && x0 < x1 && y0 < y1) {
+        FilterAlongOutlines(x0, y0, x1, y1);
+        return;
+    }
     if (s.fb.drawFbo == s.fb.resolveFbo || x1 <= x0 || y1 <= y0)
         return;
     if (s.edgeFilter) {
@@ -505,6 +580,9 @@ int GraphicsDevice::Samples() {
 }
 bool GraphicsDevice::EdgeFilter() {
     return State().ready && State().edgeFilter;
+}
+bool GraphicsDevice::OutlineMarks() {
+    return State().ready && State().outlines;
 }
 bool GraphicsDevice::VertexLighting() {
     return State().ready && State().vertexLighting;

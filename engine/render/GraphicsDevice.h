@@ -33,6 +33,12 @@ class GraphicsDevice {
     static int Samples();
     // The scene's edges are smoothed by a filter after it is drawn (instead of by samples).
     static bool EdgeFilter();
+    // The filter runs only where the scene's meshes have marked their outlines, creases and
+    // silhouettes in the frame's stencil with this value (EdgeMarks), not wherever the picture shows
+    // a step in brightness (the default with the filter and a stencil; "renderEdgeOutlines" 0 turns
+    // it off).
+    static bool OutlineMarks();
+    static constexpr int kEdgeMark = 1;
     // Matte lit surfaces are lit per vertex rather than per pixel (a software rasterizer's default;
     // the setting "renderVertexLighting" 0 or 1 chooses otherwise).
     static bool VertexLighting();

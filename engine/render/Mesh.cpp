@@ -9,6 +9,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/render/GraphicsDevice.h"
+#include "engine/render/MeshEdges.h"
 #include "engine/render/Shader.h"
 
 namespace engine {
@@ -43,7 +44,8 @@ Mesh::Mesh(const Mesh& other)
       m_normals(other.m_normals),
       m_uvs(other.m_uvs),
       m_triangles(other.m_triangles),
-      m_bounds(other.m_bounds) {}
+      m_bounds(other.m_bounds),
+      m_edges(other.m_edges) {}
 
 Mesh& Mesh::operator=(const Mesh& other) {
     if (this == &other)
@@ -54,7 +56,8 @@ Mesh& Mesh::operator=(const Mesh& other) {
     m_uvs = other.m_uvs;
     m_triangles = other.m_triangles;
     m_bounds = other.m_bounds;
-    m_gpuDirty = true;
+    Changed();
+    m_edges = other.m_edges;
     return *this;
 }
 
@@ -66,10 +69,21 @@ void Mesh::ReleaseGpu() {
     m_vbo = m_ibo = 0;
 }
 
+void Mesh::Changed() {
+    m_gpuDirty = true;
+    m_edges.reset();
+}
+
+const std::shared_ptr<const MeshEdges>& Mesh::Edges() const {
+    if (!m_edges)
+        m_edges = std::make_shared<const MeshEdges>(MeshEdges::Build(*this));
+    return m_edges;
+}
+
 void Mesh::SetVertices(std::vector<Vec3> vertices) {
     m_vertices = std::move(vertices);
     RecalculateBounds();
-    m_gpuDirty = true;
+    Changed();
 }
 
 void Mesh::SetNormals(std::vector<Vec3> normals) {
@@ -96,7 +110,7 @@ bool Mesh::SetTriangles(std::vector<uint32_t> triangles) {
         }
     }
     m_triangles = std::move(triangles);
-    m_gpuDirty = true;
+    Changed();
     return true;
 }
 
@@ -106,7 +120,7 @@ void Mesh::Clear() {
     m_uvs.clear();
     m_triangles.clear();
     m_bounds = Bounds();
-    m_gpuDirty = true;
+    Changed();
 }
 
 void Mesh::RecalculateNormals() {

@@ -10,6 +10,8 @@
 
 namespace engine {
 
+class MeshEdges;
+
 // Triangle geometry: positions, normals, texture coordinates and a triangle index list (three per
 // triangle). The CPU copy is always kept (collider building, volume, picking); the GPU copy is made
 // on first draw and refreshed after a change.
@@ -47,6 +49,9 @@ class Mesh {
     // Local bounds of the vertices (kept up to date by the setters).
     const Bounds& LocalBounds() const { return m_bounds; }
 
+    // The edges that can show as outlines (worked out on first use, again after a change).
+    const std::shared_ptr<const MeshEdges>& Edges() const;
+
     // Binds the GPU copy (made or refreshed on demand) and returns the index count; 0 without
     // graphics or without triangles.
     int BindForDraw();
@@ -62,12 +67,14 @@ class Mesh {
 
   private:
     void ReleaseGpu();
+    void Changed();
     std::string m_name;
     std::vector<Vec3> m_vertices;
     std::vector<Vec3> m_normals;
     std::vector<Vec2> m_uvs;
     std::vector<uint32_t> m_triangles;
     Bounds m_bounds;
+    mutable std::shared_ptr<const MeshEdges> m_edges;
     bool m_gpuDirty = true;
     unsigned m_vbo = 0;
     unsigned m_ibo = 0;

@@ -14,6 +14,7 @@
 #include "engine/object/Transform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Capture.h"
+#include "engine/render/EdgeMarks.h"
 #include "engine/render/GraphicsDevice.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
@@ -306,6 +307,8 @@ struct CameraView {
     Rect pixels;
     bool toScreen;
     FrameLights lights;
+    // The renderers drawn to the screen, whose outlines mark where the edge filter runs.
+    std::vector<MeshRenderer*> drawn;
 };
 
 // The camera's renderers: opaque ones to draw first, the rest (blended) for later; each with its
@@ -328,12 +331,14 @@ void SortRenderers(const CameraView& v, std::vector<std::pair<float, MeshRendere
 }
 
 // Opaque things near to far: what lies behind fails the depth test before it is shaded.
-void DrawOpaque(const CameraView& v, std::vector<std::pair<float, MeshRenderer*>>& opaque) {
+void DrawOpaque(CameraView& v, std::vector<std::pair<float, MeshRenderer*>>& opaque) {
     std::stable_sort(opaque.begin(), opaque.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
     for (const auto& [distance, r] : opaque) {
-        if (DrawRenderer(*r, v.viewProjection, v.lights, v.eye) && v.toScreen)
+        if (DrawRenderer(*r, v.viewProjection, v.lights, v.eye) && v.toScreen) {
             AddDrawn(r->WorldBounds(), v.viewProjection, v.pixels, r->DrawnMaterial()->SmoothEdges());
+            v.drawn.push_back(r);
+        }
     }
 }
 
@@ -347,7 +352,7 @@ void AddParticles(const CameraView& v, std::vector<Transparent>& later) {
 }
 
 // Blended renderers and particles far to near; the render queue breaks ties.
-void DrawTransparent(const CameraView& v, std::vector<Transparent>& later) {
+void DrawTransparent(CameraView& v, std::vector<Transparent>& later) {
     std::stable_sort(later.begin(), later.end(), [](const Transparent& a, const Transparent& b) {
         if (a.distance != b.distance)
             return a.distance > b.distance;
@@ -355,9 +360,11 @@ void DrawTransparent(const CameraView& v, std::vector<Transparent>& later) {
     });
     for (const Transparent& t : later) {
         if (t.renderer) {
-            if (DrawRenderer(*t.renderer, v.viewProjection, v.lights, v.eye) && v.toScreen)
+            if (DrawRenderer(*t.renderer, v.viewProjection, v.lights, v.eye) && v.toScreen) {
                 AddDrawn(t.renderer->WorldBounds(), v.viewProjection, v.pixels,
                          t.renderer->DrawnMaterial()->SmoothEdges());
+                v.drawn.push_back(t.renderer);
+            }
         } else if (std::optional<Bounds> box = DrawParticles(*t.particles, v.camera); box && v.toScreen) {
             AddDrawn(*box, v.viewProjection, v.pixels, t.particles->DrawMaterial().SmoothEdges());
         }
@@ -412,6 +419,7 @@ void SceneRenderer::Render(Camera& camera) {
                     camera.ViewProjection(),
                     pixels,
                     camera.m_targetTexture == nullptr,
+                    {},
                     {}};
     view.lights = GatherLights(view.eye);
     std::vector<std::pair<float, MeshRenderer*>> opaque;
@@ -420,6 +428,8 @@ void SceneRenderer::Render(Camera& camera) {
     DrawOpaque(view, opaque);
     AddParticles(view, later);
     DrawTransparent(view, later);
+    if (view.toScreen && GraphicsDevice::OutlineMarks())
+        EdgeMarks::Draw(camera, view.drawn);
 
     glDepthMask(GL_TRUE);
     glDisable(GL_DEPTH_TEST);

@@ -159,9 +159,19 @@ TEST_F(GLTest, EdgesAreSmoothByFilterOrSamplesAndHardWithOneSampleAlone) {
             partial += pixels[i] > 20 && pixels[i] < 235;
         return partial;
     };
-    // On a software rasterizer the default is one sample and the edge filter.
+    // On a software rasterizer the default is one sample and the edge filter, which runs along the
+    // outlines the scene's meshes mark: a triangle drawn straight into the frame marks none.
     EXPECT_EQ(GraphicsDevice::Samples(), 1);
     EXPECT_TRUE(GraphicsDevice::EdgeFilter());
+    EXPECT_TRUE(GraphicsDevice::OutlineMarks());
+    EXPECT_EQ(partlyCovered(), 0);
+
+    // Filtering wherever the brightness steps finds the triangle's edge by itself.
+    Settings::Override("renderEdgeOutlines", "0");
+    ASSERT_TRUE(GraphicsDevice::InitHeadless(kWidth, kHeight));
+    Settings::ClearOverrides();
+    EXPECT_TRUE(GraphicsDevice::EdgeFilter());
+    EXPECT_FALSE(GraphicsDevice::OutlineMarks());
     EXPECT_GT(partlyCovered(), 40);
 
     Settings::Override("renderSamples", "4");

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "RenderTestSupport.h"
 #include "engine/core/Settings.h"
 #include "engine/object/GameObject.h"
@@ -293,44 +295,85 @@ TEST_F(GLTest, SceneEdgesAreSmoothAndTheBackgroundAndTheUiAroundThemStay) {
     }
 }
 
-// A material can keep the edge filter off what it draws: a backdrop behind everything keeps its own
-// hard lines (copied as drawn), while the card in front of it is still smoothed.
+// A material can keep the edge filter off what it draws: a picture's outline stays as drawn while a
+// card beside it is still smoothed. With the filter along outlines (the default) a line inside a
+// texture is never filtered; filtering wherever the brightness steps smooths it too.
 TEST_F(GLTest, MaterialsCanKeepTheEdgeFilterOffWhatTheyDraw) {
-    ASSERT_TRUE(GraphicsDevice::EdgeFilter()) << "the default here: one sample and the edge filter";
-    // Mixed pixels (neither the pure green nor the pure blue of the backdrop, nor the white card) in
-    // the frame's left half (the backdrop's slanted line alone) and right half (the card's edges).
-    auto mixed = [](const std::vector<uint8_t>& pixels, int x0, int x1) {
-        int count = 0;
+    struct Counts {
+        int outline = 0;  // the picture's pure colours mixed with the black background
+        int texture = 0;  // its green and blue halves mixed with each other, away from its outline
+        int card = 0;     // the white card mixed with the background
+    };
+    auto count = [](const std::vector<uint8_t>& pixels) {
+        auto inside = [&](int x, int y) {  // no background within two pixels
+            for (int dy = -2; dy <= 2; ++dy)
+                for (int dx = -2; dx <= 2; ++dx) {
+                    const Rgba c = At(pixels, kWidth, kHeight, std::clamp(x + dx, 0, kWidth - 1),
+                                      std::clamp(y + dy, 0, kHeight - 1));
+                    if (c.g + c.b < 200)
+                        return false;
+                }
+            return true;
+        };
+        Counts n;
         for (int y = 0; y < kHeight; ++y) {
-            for (int x = x0; x < x1; ++x) {
+            for (int x = 0; x < kWidth; ++x) {
                 const Rgba c = At(pixels, kWidth, kHeight, x, y);
-                const bool pure = (c.g == 255 && c.b == 0) || (c.g == 0 && c.b == 255) ||
-                                  (c.r == 255 && c.g == 255 && c.b == 255);
-                count += pure ? 0 : 1;
+                const bool pure =
+                    (c.r == 0 && c.g == 0 && c.b == 0) || (c.r == 0 && c.g == 255 && c.b == 0) ||
+                    (c.r == 0 && c.g == 0 && c.b == 255) || (c.r == 255 && c.g == 255 && c.b == 255);
+                if (pure)
+                    continue;
+                if (x > kWidth / 2 + 2)
+                    ++n.card;
+                else if (x < kWidth / 2 - 2 && !(c.g > 20 && c.b > 20))
+                    ++n.outline;
+                else if (x < kWidth / 2 - 2 && inside(x, y))
+                    ++n.texture;
             }
         }
-        return count;
+        return n;
     };
-    for (bool smoothBackdrop : {false, true}) {
-        SCOPED_TRACE(smoothBackdrop ? "backdrop smoothed" : "backdrop plain");
+    struct Case {
+        const char* name;
+        const char* outlines;  // renderEdgeOutlines
+        bool smoothPicture;
+        bool textureSmoothed;
+    };
+    for (const Case& c : {Case{"outlines, picture plain", "1", false, false},
+                          Case{"outlines, picture smoothed", "1", true, false},
+                          Case{"brightness, picture plain", "0", false, false},
+                          Case{"brightness, picture smoothed", "0", true, true}}) {
+        SCOPED_TRACE(c.name);
+        Settings::Override("renderEdgeOutlines", c.outlines);
+        ASSERT_TRUE(GraphicsDevice::InitHeadless(kWidth, kHeight));
+        Settings::ClearOverrides();
+        ASSERT_TRUE(GraphicsDevice::EdgeFilter()) << "the default here: one sample and the edge filter";
+        EXPECT_EQ(GraphicsDevice::OutlineMarks(), std::string(c.outlines) == "1");
         Engine::Reset(1);
         MakeCamera();
         auto picture = std::make_shared<Material>("Potwise/Unlit");
         picture->SetMainTexture(HalfAndHalf());
-        picture->SetSmoothEdges(smoothBackdrop);
-        MeshRenderer* backdrop = MakeObject("Backdrop", Mesh::Quad(12.0f), picture, {0, 0, 4});
-        backdrop->GetTransform()->SetEulerAngles({0, 0, 20});  // its green-blue line slants
-        MeshRenderer* card =
-            MakeObject("Card", Mesh::Quad(0.8f), std::make_shared<Material>("Potwise/Unlit"), {0.9f, 0, 0});
+        picture->SetSmoothEdges(c.smoothPicture);
+        MeshRenderer* card = MakeObject("Picture", Mesh::Quad(0.9f), picture, {-0.7f, 0.3f, 0});
+        card->GetTransform()->SetEulerAngles({0, 0, 20});  // its green-blue line slants
+        card = MakeObject("Card", Mesh::Quad(0.8f), std::make_shared<Material>("Potwise/Unlit"),
+                          {0.7f, -0.6f, 0});
         card->GetTransform()->SetEulerAngles({0, 0, 30});
         auto pixels = Frame();
-        rendertest::SaveForInspection(smoothBackdrop ? "backdrop_smoothed" : "backdrop_plain", pixels, kWidth,
-                                      kHeight);
-        EXPECT_GT(mixed(pixels, kWidth / 2 + 8, kWidth), 8) << "the card's edges are smoothed";
-        if (smoothBackdrop)
-            EXPECT_GT(mixed(pixels, 0, kWidth / 2 - 8), 8) << "the backdrop's line is smoothed too";
+        rendertest::SaveForInspection(std::string("picture_") + (c.smoothPicture ? "smoothed_" : "plain_") +
+                                          (std::string(c.outlines) == "1" ? "outlines" : "brightness"),
+                                      pixels, kWidth, kHeight);
+        const Counts n = count(pixels);
+        EXPECT_GT(n.card, 8) << "the card's edges are smoothed";
+        if (c.smoothPicture)
+            EXPECT_GT(n.outline, 8) << "the picture's outline is smoothed too";
         else
-            EXPECT_EQ(mixed(pixels, 0, kWidth / 2 - 8), 0) << "the backdrop's line stays as drawn";
+            EXPECT_EQ(n.outline, 0) << "the picture's outline stays as drawn";
+        if (c.textureSmoothed)
+            EXPECT_GT(n.texture, 4) << "the line inside its texture is smoothed";
+        else
+            EXPECT_EQ(n.texture, 0) << "the line inside its texture stays as drawn";
     }
 }
 
