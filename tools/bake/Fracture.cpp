@@ -182,7 +182,9 @@ std::vector<Shard> Fracture::BuildShards() const {
 
 Mesh Fracture::BuildFinal() const {
     const Profile& p = m_shape.GetProfile();
-    const int na = 80, nbBottom = 6, nbWall = 64, nbInner = 40;
+    // The inside shows only through the mouth: a quarter of the wall's rings are enough there (40
+    // looked the same in FIRE and SPRAY and cost the kiln frame about 0.7 ms of processor time).
+    const int na = 80, nbBottom = 6, nbWall = 64, nbInner = 16;
     const float foot = p.FootArc(), length = p.Length();
     // Positions use u = i / na except that the last column repeats the first, so the texture seam
     // shares its points exactly.
