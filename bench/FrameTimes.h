@@ -116,17 +116,18 @@ inline void CloseWindowFrame(engine::SdlBackend& backend) {
 // screen. beforeFrame runs untimed first; backend (may be null) pumps its events in the frame.
 // showAtOnce swaps each frame as soon as it is drawn instead (what a window did before its swap
 // moved to the next frame's start), for comparison. cpu_ms is the processor time of the whole
-// process (main and rasterizer threads) per frame: the work, less shaken by a busy machine than the
-// clock; on two cores a frame of cpu_ms takes at least half that long.
+// process (main and rasterizer threads) per timed frame: the work, less shaken by a busy machine than
+// the clock; on two cores a frame of cpu_ms takes at least half that long.
 inline void TimeLoopFrames(benchmark::State& state, engine::Backend* backend,
                            const std::function<void()>& beforeFrame = {}, bool showAtOnce = false) {
     engine::GraphicsDevice::PresentPending();
     engine::GraphicsDevice::Finish();
     std::vector<double> ms;
-    const double cpuStart = ProcessCpuMs();
+    double cpu = 0.0;
     for (auto _ : state) {
         if (beforeFrame)
             beforeFrame();
+        const double cpuStart = ProcessCpuMs();
         auto start = std::chrono::steady_clock::now();
         if (backend)
             backend->PumpEvents();
@@ -135,10 +136,11 @@ inline void TimeLoopFrames(benchmark::State& state, engine::Backend* backend,
             engine::GraphicsDevice::PresentPending();
         ms.push_back(
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        cpu += ProcessCpuMs() - cpuStart;
     }
     engine::GraphicsDevice::PresentPending();
     engine::GraphicsDevice::Finish();
     if (!ms.empty())
-        state.counters["cpu_ms"] = (ProcessCpuMs() - cpuStart) / static_cast<double>(ms.size());
+        state.counters["cpu_ms"] = cpu / static_cast<double>(ms.size());
     ReportFrameTimes(state, ms);
 }

@@ -1,5 +1,10 @@
 #pragma once
 
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+#include "engine/input/Input.h"
 #include "engine/object/SceneManager.h"
 #include "engine/render/RenderAssets.h"
 #include "engine/runtime/Engine.h"
@@ -7,6 +12,7 @@
 #include "engine/scene/SceneFile.h"
 #include "game/GameKinds.h"
 #include "game/level/LevelManager.h"
+#include "game/level/LevelState.h"
 #include "game/level/LoadLevel.h"
 #include "game/level/StageShortcut.h"
 
@@ -34,4 +40,42 @@ inline bool OpenPlayStage(int stage) {
     for (int i = 0; i < 120; ++i)  // the camera arrives, the stage opens
         engine::Engine::Step(1.0 / 60.0);
     return true;
+}
+
+// A round of a stage: a fresh level opened at it and this many frames played. 80 frames of FIRE stay
+// below the 2.25 s of holding that breaks the pot.
+constexpr int kRoundFrames = 80;
+
+inline void Pointer(engine::InputEvent::Type type, const engine::Vec2& at) {
+    engine::Input::QueueEvent({type, 0, at.x, at.y});
+}
+
+// A fresh level opened at the stage, the camera arrived; the finger goes down where the stage is
+// played: on a loose shard (FIX), anywhere (FIRE holds, SPRAY paints). Returns where it went down.
+inline std::optional<engine::Vec2> OpenRound(int stage) {
+    if (!OpenPlayStage(stage))
+        return std::nullopt;
+    engine::Vec2 at(420.0f, 640.0f);
+    if (stage == 0) {
+        const nlohmann::ordered_json shards = Potwise::ShardsStateSection();
+        auto shown = std::find_if(shards.begin(), shards.end(), [](const nlohmann::ordered_json& s) {
+            return s["shown"].get<bool>() && !s["screen"].is_null();
+        });
+        if (shown == shards.end())
+            return std::nullopt;
+        at = engine::Vec2((*shown)["screen"][0].get<float>(), (*shown)["screen"][1].get<float>());
+    }
+    Pointer(engine::InputEvent::Type::PointerDown, at);
+    return at;
+}
+
+// Where the finger is on a frame of a round: a shard dragged in a small circle, strokes up and down
+// the pot while spraying, still while firing.
+inline engine::Vec2 FingerAt(int stage, const engine::Vec2& down, int frame) {
+    const float t = static_cast<float>(frame);
+    if (stage == 0)
+        return down + engine::Vec2(std::sin(t * 0.1f), 1.0f - std::cos(t * 0.1f)) * 60.0f;
+    if (stage == 2)
+        return engine::Vec2(430.0f, 640.0f + 200.0f * std::sin(t * 0.09f));
+    return down;
 }

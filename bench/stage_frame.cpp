@@ -26,42 +26,6 @@
 
 namespace {
 
-constexpr int kRoundFrames = 80;  // 80 frames of FIRE stay below the 2.25 s of holding that breaks the pot
-
-void Pointer(engine::InputEvent::Type type, const engine::Vec2& at) {
-    engine::Input::QueueEvent({type, 0, at.x, at.y});
-}
-
-// A fresh level opened at the stage, the camera arrived; the finger goes down where the stage is
-// played: on a loose shard (FIX), anywhere (FIRE holds, SPRAY paints). Returns where it went down.
-std::optional<engine::Vec2> OpenRound(int stage) {
-    if (!OpenPlayStage(stage))
-        return std::nullopt;
-    engine::Vec2 at(420.0f, 640.0f);
-    if (stage == 0) {
-        const nlohmann::ordered_json shards = Potwise::ShardsStateSection();
-        auto shown = std::find_if(shards.begin(), shards.end(), [](const nlohmann::ordered_json& s) {
-            return s["shown"].get<bool>() && !s["screen"].is_null();
-        });
-        if (shown == shards.end())
-            return std::nullopt;
-        at = engine::Vec2((*shown)["screen"][0].get<float>(), (*shown)["screen"][1].get<float>());
-    }
-    Pointer(engine::InputEvent::Type::PointerDown, at);
-    return at;
-}
-
-// Where the finger is on a frame of a round: a shard dragged in a small circle, strokes up and down
-// the pot while spraying, still while firing.
-engine::Vec2 FingerAt(int stage, const engine::Vec2& down, int frame) {
-    const float t = static_cast<float>(frame);
-    if (stage == 0)
-        return down + engine::Vec2(std::sin(t * 0.1f), 1.0f - std::cos(t * 0.1f)) * 60.0f;
-    if (stage == 2)
-        return engine::Vec2(430.0f, 640.0f + 200.0f * std::sin(t * 0.09f));
-    return down;
-}
-
 void StageFrame(benchmark::State& state) {
     engine::Log::SetEchoToStderr(false);
     engine::Log::SetEnabled(false);
