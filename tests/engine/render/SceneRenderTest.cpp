@@ -295,6 +295,55 @@ TEST_F(GLTest, SceneEdgesAreSmoothAndTheBackgroundAndTheUiAroundThemStay) {
     }
 }
 
+// The filter along the outlines smooths a ball's silhouette about as much as the filter that looks
+// for brightness steps everywhere, and changes nothing away from the silhouette.
+TEST_F(GLTest, OutlineMarksSmoothASilhouetteAsMuchAsTheBrightnessFilter) {
+    auto ball = [](const char* filter, const char* outlines) {
+        Settings::Override("renderEdgeFilter", filter);
+        Settings::Override("renderEdgeOutlines", outlines);
+        EXPECT_TRUE(GraphicsDevice::InitHeadless(kWidth, kHeight));
+        Settings::ClearOverrides();
+        Engine::Reset(1);
+        MakeCamera();
+        MakeObject("Ball", Mesh::Sphere(1.2f, 48, 32), std::make_shared<Material>("Potwise/Unlit"));
+        return Frame();
+    };
+    auto partial = [](const std::vector<uint8_t>& pixels) {
+        int n = 0;
+        for (size_t i = 0; i < pixels.size(); i += 4)
+            n += pixels[i] > 20 && pixels[i] < 235;
+        return n;
+    };
+    const auto hard = ball("0", "1"), outlines = ball("1", "1"), brightness = ball("1", "0");
+    rendertest::SaveForInspection("ball_outline_marks", outlines, kWidth, kHeight);
+    rendertest::SaveForInspection("ball_brightness", brightness, kWidth, kHeight);
+    ASSERT_EQ(partial(hard), 0) << "white on black, one sample: every pixel one or the other";
+    const int byOutlines = partial(outlines), byBrightness = partial(brightness);
+    EXPECT_GT(byBrightness, 60);
+    EXPECT_GT(byOutlines, byBrightness * 3 / 4);
+    EXPECT_LT(byOutlines, byBrightness * 5 / 4);
+    // Every pixel the outlines' filter changed has both the ball and the background within two
+    // pixels of it in the unsmoothed frame.
+    int far = 0;
+    for (int y = 0; y < kHeight; ++y) {
+        for (int x = 0; x < kWidth; ++x) {
+            if (At(outlines, kWidth, kHeight, x, y).r == At(hard, kWidth, kHeight, x, y).r)
+                continue;
+            bool white = false, black = false;
+            for (int dy = -2; dy <= 2; ++dy)
+                for (int dx = -2; dx <= 2; ++dx) {
+                    const int r = At(hard, kWidth, kHeight, std::clamp(x + dx, 0, kWidth - 1),
+                                     std::clamp(y + dy, 0, kHeight - 1))
+                                      .r;
+                    white = white || r == 255;
+                    black = black || r == 0;
+                }
+            far += white && black ? 0 : 1;
+        }
+    }
+    EXPECT_EQ(far, 0);
+}
+
 // A material can keep the edge filter off what it draws: a picture's outline stays as drawn while a
 // card beside it is still smoothed. With the filter along outlines (the default) a line inside a
 // texture is never filtered; filtering wherever the brightness steps smooths it too.
