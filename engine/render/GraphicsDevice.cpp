@@ -407,8 +407,9 @@ bool MarkEdges() {
     return true;
 }
 
-// Draws a rectangle of the scene through the edge filter into the resolve image.
-void FilterRect(int x0, int y0, int x1, int y1) {
+// The resolve image bound for a filter pass over the rectangle (scissored to it), the scene's
+// single-sampled colour as texture 0.
+void BeginFilterPass(int x0, int y0, int x1, int y1) {
     DeviceState& s = State();
     glBindFramebuffer(GL_FRAMEBUFFER, s.fb.resolveFbo);
     glViewport(0, 0, s.width, s.height);
@@ -419,6 +420,12 @@ void FilterRect(int x0, int y0, int x1, int y1) {
     glDisable(GL_BLEND);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, s.fb.sceneColor);
+}
+
+// Draws a rectangle of the scene through the edge filter into the resolve image.
+void FilterRect(int x0, int y0, int x1, int y1) {
+    DeviceState& s = State();
+    BeginFilterPass(x0, y0, x1, y1);
     GLint depthFunc = GL_LESS;
     glGetIntegerv(GL_DEPTH_FUNC, &depthFunc);
     if (!s.edgeMask || MarkEdges()) {
@@ -442,19 +449,11 @@ void FilterAlongOutlines(int x0, int y0, int x1, int y1) {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, s.fb.resolveFbo);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, s.fb.sceneFbo);
     glBlitFramebuffer(cx0, cy0, cx1, cy1, cx0, cy0, cx1, cy1, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-    glBindFramebuffer(GL_FRAMEBUFFER, s.fb.resolveFbo);
-    glViewport(0, 0, s.width, s.height);
-    glEnable(GL_SCISSOR_TEST);
-    glScissor(x0, y0, x1 - x0, y1 - y0);
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_CULL_FACE);
-    glDisable(GL_BLEND);
+    BeginFilterPass(x0, y0, x1, y1);
     glEnable(GL_STENCIL_TEST);
     glStencilMask(0xFF);
     glStencilFunc(GL_EQUAL, GraphicsDevice::kEdgeMark, 0xFF);
     glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, s.fb.sceneColor);
     if (FilterShader(s.edgeShader, "Potwise/EdgeFilter", kEdgeFilterFragment))
         glDrawArrays(GL_TRIANGLES, 0, 3);
     glBindTexture(GL_TEXTURE_2D, 0);
