@@ -83,6 +83,7 @@ class Runtime {
         GraphicsDevice,
         QuadDrawer,
         EdgeMarks,
+        KeptBackdrop,
         AudioDevice,
         Store,
         Resources,

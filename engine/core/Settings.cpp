@@ -22,6 +22,7 @@ std::map<std::string, SettingRule, std::less<>> EngineSettings() {
             {"renderEdgeFilter", {SettingRule::Kind::Integer, 0, 1, {0, 1}}},
             {"renderEdgeOutlines", {SettingRule::Kind::Integer, 0, 1, {0, 1}}},
             {"renderPinRasterizer", {SettingRule::Kind::Integer, 0, 1, {0, 1}}},
+            {"renderKeepBackdrop", {SettingRule::Kind::Integer, 0, 1, {0, 1}}},
             {"renderVertexLighting", {SettingRule::Kind::Integer, 0, 1, {0, 1}}}};
 }
 

@@ -222,11 +222,10 @@ bool WindowHasDepthAndStencil() {
 
 // An RGBA8 texture of w x h as the colour of a new framebuffer (left bound); clamped at its edges
 // when a filter reads across them.
-void MakeColorTexture(GLuint& texture, GLuint& fbo, int width, int height, bool clamp, bool alpha = true) {
+void MakeColorTexture(GLuint& texture, GLuint& fbo, int width, int height, bool clamp) {
     glGenTextures(1, &texture);
     glBindTexture(GL_TEXTURE_2D, texture);
-    glTexImage2D(GL_TEXTURE_2D, 0, alpha ? GL_RGBA8 : GL_RGB8, width, height, 0, alpha ? GL_RGBA : GL_RGB,
-                 GL_UNSIGNED_BYTE, nullptr);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     if (clamp) {
@@ -258,9 +257,8 @@ void ChooseSmoothing(DeviceState& s) {
     s.samples = std::min(WantedSamples(), std::max(maxSamples, 1));
     s.edgeFilter = WantedEdgeFilter(s.samples);
     s.vertexLighting = WantedVertexLighting();
-    const bool stencil = s.window ? WindowHasDepthAndStencil() : true;
-    s.outlines = s.edgeFilter && WantedOutlines() && stencil;
-    s.edgeMask = s.edgeFilter && !s.outlines && stencil;
+    s.outlines = s.edgeFilter && WantedOutlines();
+    s.edgeMask = s.edgeFilter && !s.outlines && (s.window ? WindowHasDepthAndStencil() : true);
     if (s.edgeMask && !s.window) {
         glGenRenderbuffers(1, &s.fb.resolveDepth);
         glBindRenderbuffer(GL_RENDERBUFFER, s.fb.resolveDepth);
@@ -308,21 +306,22 @@ void MakeSceneBuffers(DeviceState& s) {
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, fb.drawDepth);
 }
 
-// With outlines marked: the scene draws into the resolve image itself (given a depth and stencil
-// buffer headless), and a texture beside it takes the copy the filter reads.
+// With outlines marked: the scene draws into the resolve image itself, an RGBA8 texture of our own
+// with a depth and stencil buffer (with a window too, which gets the finished frame copied in), and
+// a texture beside it takes the copy the filter reads. Copies between textures of one format are
+// plain memory copies on llvmpipe (0.07 ms for 720 x 1280); a copy out of or into the window's own
+// framebuffer is a drawn pass (2-2.5 ms, 3-4 ms of processor time), which a frame now pays once.
 void MakeOutlineBuffers(DeviceState& s) {
     FrameBuffers& fb = s.fb;
-    if (!s.window) {
-        glGenRenderbuffers(1, &fb.drawDepth);
-        glBindRenderbuffer(GL_RENDERBUFFER, fb.drawDepth);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, s.width, s.height);
-        glBindFramebuffer(GL_FRAMEBUFFER, fb.resolveFbo);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, fb.drawDepth);
-    }
+    if (s.window)
+        MakeColorTexture(fb.resolveColor, fb.resolveFbo, s.width, s.height, false);
+    glGenRenderbuffers(1, &fb.drawDepth);
+    glBindRenderbuffer(GL_RENDERBUFFER, fb.drawDepth);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, s.width, s.height);
+    glBindFramebuffer(GL_FRAMEBUFFER, fb.resolveFbo);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, fb.drawDepth);
     fb.drawFbo = fb.resolveFbo;
-    // The window's own framebuffer has no alpha: copied into RGB8 the copy takes 1.2 ms a frame at
-    // 720 x 1280 against 2.1 into RGBA8 (headless the resolve image is RGBA8, which copies as it is).
-    MakeColorTexture(fb.sceneColor, fb.sceneFbo, s.width, s.height, true, !s.window);
+    MakeColorTexture(fb.sceneColor, fb.sceneFbo, s.width, s.height, true);
 }
 
 bool MakeFrameBuffers(DeviceState& s) {
@@ -333,7 +332,7 @@ bool MakeFrameBuffers(DeviceState& s) {
         MakeOutlineBuffers(s);
         bool ok = Complete("scene copy");
         glBindFramebuffer(GL_FRAMEBUFFER, s.fb.resolveFbo);
-        ok = (s.window || Complete("resolve")) && ok;
+        ok = Complete("resolve") && ok;
         glBindRenderbuffer(GL_RENDERBUFFER, 0);
         return ok;
     }
@@ -516,6 +515,16 @@ void Resolve() {
         ResolveRect(0, 0, s.width, s.height);
 }
 
+// A window whose frame was drawn into an image of our own gets it copied in.
+void ShowInWindow(DeviceState& s) {
+    if (!s.window || s.fb.resolveFbo == 0)
+        return;
+    glDisable(GL_SCISSOR_TEST);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, s.fb.resolveFbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, s.width, s.height, 0, 0, s.width, s.height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+}
+
 void DropFrameFence(DeviceState& s) {
     if (s.lastFrame)
         glDeleteSync(s.lastFrame);
@@ -582,6 +591,10 @@ int GraphicsDevice::Samples() {
 }
 bool GraphicsDevice::EdgeFilter() {
     return State().ready && State().edgeFilter;
+}
+bool GraphicsDevice::TakesFrameCopies() {
+    const DeviceState& s = State();
+    return s.ready && s.fb.drawFbo == s.fb.resolveFbo && s.fb.resolveFbo != 0 && s.fb.resolveColor != 0;
 }
 bool GraphicsDevice::OutlineMarks() {
     return State().ready && State().outlines;
@@ -659,6 +672,7 @@ void GraphicsDevice::EndFrame() {
     if (!s.ready)
         return;
     Resolve();
+    ShowInWindow(s);
     if (!s.window) {
         BoundFramesInFlight(s);
     } else if (s.presenter) {

@@ -39,6 +39,9 @@ class GraphicsDevice {
     // it off).
     static bool OutlineMarks();
     static constexpr int kEdgeMark = 1;
+    // The scene is drawn straight into a single-sampled RGBA8 image of our own, so a picture of that
+    // format can be copied into it as it is (KeptBackdrop).
+    static bool TakesFrameCopies();
     // Matte lit surfaces are lit per vertex rather than per pixel (a software rasterizer's default;
     // the setting "renderVertexLighting" 0 or 1 chooses otherwise).
     static bool VertexLighting();

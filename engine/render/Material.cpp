@@ -1,5 +1,7 @@
 #include "engine/render/Material.h"
 
+#include <algorithm>
+
 #include <epoxy/gl.h>
 
 #include "engine/render/Shader.h"
@@ -95,6 +97,20 @@ void Material::CopyPropertiesFrom(const Material& other) {
     m_doubleSided = other.m_doubleSided;
     m_renderQueue = other.m_renderQueue;
     m_smoothEdges = other.m_smoothEdges;
+    m_backdrop = other.m_backdrop;
+}
+
+bool Material::SameLook(const Material& other) const {
+    auto sameSlots = [](const std::map<std::string, TextureSlot>& a,
+                        const std::map<std::string, TextureSlot>& b) {
+        return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const auto& x, const auto& y) {
+            return x.first == y.first && x.second.texture == y.second.texture &&
+                   x.second.offset == y.second.offset && x.second.scale == y.second.scale;
+        });
+    };
+    return m_shader == other.m_shader && m_colors == other.m_colors &&
+           sameSlots(m_textures, other.m_textures) && m_vectors == other.m_vectors &&
+           m_floats == other.m_floats && m_blend == other.m_blend && m_doubleSided == other.m_doubleSided;
 }
 
 void Material::SetGlobalTexture(const std::string& name, std::shared_ptr<Texture> texture) {

@@ -66,6 +66,13 @@ class Material {
     // filling the view behind everything (a backdrop) has no edges of its own to smooth.
     bool SmoothEdges() const { return m_smoothEdges; }
     void SetSmoothEdges(bool on) { m_smoothEdges = on; }
+    // A picture behind everything its camera sees (the play scene's backdrop): drawn once into a
+    // picture of its own and copied into each frame while nothing about it changes (KeptBackdrop).
+    bool Backdrop() const { return m_backdrop; }
+    void SetBackdrop(bool on) { m_backdrop = on; }
+    // Everything that decides what the material draws is the same as the other's (the shader, the
+    // properties, the textures themselves, blending and sides).
+    bool SameLook(const Material& other) const;
     // Draw order among transparent objects of the same distance; lower first.
     int RenderQueue() const { return m_renderQueue; }
     void SetRenderQueue(int queue) { m_renderQueue = queue; }
@@ -96,6 +103,7 @@ class Material {
     bool m_doubleSided = false;
     int m_renderQueue = 0;
     bool m_smoothEdges = true;
+    bool m_backdrop = false;
 };
 
 }  // namespace engine

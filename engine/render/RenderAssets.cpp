@@ -103,6 +103,7 @@ std::shared_ptr<Material> RenderAssets::ParseMaterial(const std::string& text, c
         m->SetDoubleSided(j.value("doubleSided", false));
         m->SetRenderQueue(j.value("renderQueue", 0));
         m->SetSmoothEdges(j.value("smoothEdges", true));
+        m->SetBackdrop(j.value("backdrop", false));
         const Json& colors = Section(j, "colors");
         for (auto it = colors.begin(); it != colors.end(); ++it)
             m->SetColor(it.key(), ReadVec4(it.value(), Vec4(1.0f)));

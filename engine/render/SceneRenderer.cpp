@@ -16,6 +16,7 @@
 #include "engine/render/Capture.h"
 #include "engine/render/EdgeMarks.h"
 #include "engine/render/GraphicsDevice.h"
+#include "engine/render/KeptBackdrop.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
@@ -311,8 +312,8 @@ struct CameraView {
     std::vector<MeshRenderer*> drawn;
 };
 
-// The camera's renderers: opaque ones to draw first, the rest (blended) for later; each with its
-// distance along the view.
+// The camera's renderers: opaque ones to draw first, near to far, the rest (blended) for later; each
+// with its distance along the view.
 void SortRenderers(const CameraView& v, std::vector<std::pair<float, MeshRenderer*>>& opaque,
                    std::vector<Transparent>& later) {
     for (MeshRenderer* r : MeshRenderer::ActiveRenderers()) {
@@ -328,12 +329,56 @@ void SortRenderers(const CameraView& v, std::vector<std::pair<float, MeshRendere
             later.push_back({d, m->RenderQueue(), r, nullptr});
         }
     }
+    std::stable_sort(opaque.begin(), opaque.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+}
+
+// How far along the view a box reaches: its nearest and farthest points.
+std::pair<float, float> Reach(const CameraView& v, const Bounds& box) {
+    const float centre = glm::dot(box.center - v.eye, v.forward);
+    const float half = glm::dot(glm::abs(v.forward), box.extents);
+    return {centre - half, centre + half};
+}
+
+// The opaque renderer that can be kept as a picture: the farthest one, a backdrop by its material,
+// unlit, and wholly behind everything else the camera draws. None when there is no such one.
+MeshRenderer* KeepableBackdrop(const CameraView& v,
+                               const std::vector<std::pair<float, MeshRenderer*>>& opaque,
+                               const std::vector<Transparent>& later) {
+    if (opaque.empty() || !v.toScreen)
+        return nullptr;
+    MeshRenderer* back = opaque.back().second;
+    const Material* m = back->DrawnMaterial();
+    const Shader* shader = m ? m->GetShader().get() : nullptr;
+    if (!m->Backdrop() || !shader || shader->IsLit())
+        return nullptr;
+    const float nearest = Reach(v, back->WorldBounds()).first;
+    for (const auto& [distance, r] : opaque) {
+        if (r != back && Reach(v, r->WorldBounds()).second > nearest)
+            return nullptr;
+    }
+    for (const Transparent& t : later) {
+        const float farthest = t.renderer ? Reach(v, t.renderer->WorldBounds()).second : t.distance;
+        if (farthest > nearest)
+            return nullptr;
+    }
+    return back;
+}
+
+// The backdrop from its kept picture, taken off the opaque things to draw; false when it is drawn
+// as usual.
+void DrawKeptBackdrop(CameraView& v, std::vector<std::pair<float, MeshRenderer*>>& opaque,
+                      const std::vector<Transparent>& later) {
+    MeshRenderer* back = KeepableBackdrop(v, opaque, later);
+    if (!back ||
+        !KeptBackdrop::Draw(*back, v.camera, [&] { DrawRenderer(*back, v.viewProjection, v.lights, v.eye); }))
+        return;
+    AddDrawn(back->WorldBounds(), v.viewProjection, v.pixels, back->DrawnMaterial()->SmoothEdges());
+    opaque.pop_back();
 }
 
 // Opaque things near to far: what lies behind fails the depth test before it is shaded.
 void DrawOpaque(CameraView& v, std::vector<std::pair<float, MeshRenderer*>>& opaque) {
-    std::stable_sort(opaque.begin(), opaque.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
     for (const auto& [distance, r] : opaque) {
         if (DrawRenderer(*r, v.viewProjection, v.lights, v.eye) && v.toScreen) {
             AddDrawn(r->WorldBounds(), v.viewProjection, v.pixels, r->DrawnMaterial()->SmoothEdges());
@@ -425,8 +470,9 @@ void SceneRenderer::Render(Camera& camera) {
     std::vector<std::pair<float, MeshRenderer*>> opaque;
     std::vector<Transparent> later;
     SortRenderers(view, opaque, later);
-    DrawOpaque(view, opaque);
     AddParticles(view, later);
+    DrawKeptBackdrop(view, opaque, later);
+    DrawOpaque(view, opaque);
     DrawTransparent(view, later);
     if (view.toScreen && GraphicsDevice::OutlineMarks())
         EdgeMarks::Draw(camera, view.drawn);

@@ -426,6 +426,48 @@ TEST_F(GLTest, MaterialsCanKeepTheEdgeFilterOffWhatTheyDraw) {
     }
 }
 
+// A backdrop kept as a picture gives the frame drawing it would: after its colour changes, after it
+// moves, and when something reaches behind it (which the backdrop must still hide).
+TEST_F(GLTest, AKeptBackdropLooksAsDrawnAndFollowsItsChanges) {
+    ASSERT_TRUE(GraphicsDevice::TakesFrameCopies())
+        << "the default here draws the scene into an image of our own";
+    MakeCamera();
+    auto picture = std::make_shared<Material>("Potwise/Unlit");
+    picture->SetMainTexture(HalfAndHalf());
+    picture->SetSmoothEdges(false);
+    picture->SetBackdrop(true);
+    MeshRenderer* backdrop = MakeObject("Backdrop", Mesh::Quad(8.0f), picture, {0, 0, 4});
+    MakeObject("Card", Mesh::Quad(0.8f), std::make_shared<Material>("Potwise/Unlit"), {0.3f, 0, 0});
+    auto kept = [](bool on) {
+        Settings::Override("renderKeepBackdrop", on ? "1" : "0");
+        auto pixels = Frame();
+        Settings::ClearOverrides();
+        return pixels;
+    };
+    auto same = [&](const char* what) {
+        SCOPED_TRACE(what);
+        const auto a = kept(true), b = kept(false);
+        int differ = 0;
+        for (size_t i = 0; i < a.size(); ++i)
+            differ += a[i] != b[i];
+        EXPECT_EQ(differ, 0);
+        const Rgba c = At(a, kWidth, kHeight, 4, kHeight / 2);
+        return c;
+    };
+    EXPECT_EQ(same("as placed").g, 255) << "the backdrop's green half at the left";
+    picture->SetColor(Vec4(0.5f, 0.5f, 0.5f, 1));
+    EXPECT_NEAR(same("darkened").g, 128, 2);
+    backdrop->GetTransform()->SetPosition({2.5f, 0, 4});
+    EXPECT_EQ(same("moved right").g, 0) << "the camera's background at the left";
+    auto red = std::make_shared<Material>("Potwise/Unlit");
+    red->SetColor(Vec4(1, 0, 0, 1));
+    // A beam through the backdrop, its far end behind it (hidden), its centre in front.
+    MeshRenderer* beam = MakeObject("Beam", Mesh::Cube(1.0f), red, {-0.5f, 0, 3.5f});
+    beam->GetTransform()->SetLocalScale({0.4f, 0.4f, 6.0f});
+    beam->GetTransform()->SetEulerAngles({0, 40, 0});
+    same("with something reaching behind it");
+}
+
 TEST_F(GLTest, TransparentObjectsBlendOverOpaqueOnesWhateverTheOrder) {
     MakeCamera();
     auto glass = std::make_shared<Material>("Potwise/Unlit");
