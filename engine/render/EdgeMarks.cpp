@@ -191,19 +191,6 @@ const std::vector<Vec3>& GatherEdges(const Camera& camera, const std::vector<Mes
 
 }  // namespace
 
-std::vector<Vec3> EdgeMarks::VisibleEdges(const Camera& camera, const std::vector<MeshRenderer*>& renderers) {
-    const Vec3 eye = camera.GetTransform()->Position();
-    std::vector<Vec3> ends;
-    for (const MeshRenderer* r : renderers) {
-        if (const Mesh* mesh = OutlinedMesh(*r)) {
-            Outline outline;
-            SeeFrom(*r, *mesh, eye, outline);
-            ends.insert(ends.end(), outline.ends.begin(), outline.ends.end());
-        }
-    }
-    return ends;
-}
-
 void EdgeMarks::Draw(const Camera& camera, const std::vector<MeshRenderer*>& renderers) {
     const std::vector<Vec3>& ends = GatherEdges(camera, renderers);
     if (ends.empty() || !StripShader(camera))

@@ -25,9 +25,6 @@ class EdgeMarks {
     // The strips of these renderers (those whose material smooths its edges) as the camera sees
     // them, into its pixel rectangle of the frame bound now, with the depth the camera drew.
     static void Draw(const Camera& camera, const std::vector<MeshRenderer*>& renderers);
-
-    // The ends of the edges the renderers show to the camera, in the world, two per edge.
-    static std::vector<Vec3> VisibleEdges(const Camera& camera, const std::vector<MeshRenderer*>& renderers);
 };
 
 }  // namespace engine

@@ -239,8 +239,8 @@ void MakeColorTexture(GLuint& texture, GLuint& fbo, int width, int height, bool 
 }
 
 // Headless, the resolved image is a texture of our own. With a window it is the window's own
-// framebuffer: the frame is resolved (or filtered) straight into it and the UI drawn there, so
-// presenting costs no further copy.
+// framebuffer, the frame resolved (or filtered) straight into it and the UI drawn there, unless
+// outlines are marked (MakeOutlineBuffers makes a texture for it then).
 void MakeResolveImage(DeviceState& s) {
     FrameBuffers& fb = s.fb;
     if (s.window)

@@ -4,8 +4,6 @@
 
 #include <array>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 
 #include "engine/core/Runtime.h"
 #include "engine/core/Settings.h"
@@ -56,9 +54,8 @@ struct Look {
 
     bool operator==(const Look& o) const {
         return StillPlaced(corners, o.corners) && material.SameLook(o.material) && mesh == o.mesh &&
-               pixels.x == o.pixels.x && pixels.y == o.pixels.y && pixels.width == o.pixels.width &&
-               pixels.height == o.pixels.height && background == o.background && width == o.width &&
-               height == o.height && generation == o.generation;
+               pixels == o.pixels && background == o.background && width == o.width && height == o.height &&
+               generation == o.generation;
     }
 };
 
@@ -121,11 +118,12 @@ bool KeptBackdrop::Draw(const MeshRenderer& backdrop, const Camera& camera,
     const Mesh* mesh = backdrop.GetMesh();
     if (!mesh)
         return false;
+    const Rect pixels = camera.PixelRect();
     Look look{Corners(camera.ViewProjection() * backdrop.GetTransform()->LocalToWorldMatrix(),
-                      mesh->LocalBounds(), camera.PixelRect()),
+                      mesh->LocalBounds(), pixels),
               *material,
               mesh,
-              camera.PixelRect(),
+              pixels,
               camera.m_backgroundColor,
               GraphicsDevice::Width(),
               GraphicsDevice::Height(),

@@ -88,7 +88,7 @@ void Mesh::SetVertices(std::vector<Vec3> vertices) {
 
 void Mesh::SetNormals(std::vector<Vec3> normals) {
     m_normals = std::move(normals);
-    m_gpuDirty = true;
+    Changed();  // hard shading edges are read from the normals
 }
 
 void Mesh::SetUVs(std::vector<Vec2> uvs) {

@@ -348,8 +348,8 @@ MeshRenderer* KeepableBackdrop(const CameraView& v,
     if (opaque.empty() || !v.toScreen)
         return nullptr;
     MeshRenderer* back = opaque.back().second;
-    const Material* m = back->DrawnMaterial();
-    const Shader* shader = m ? m->GetShader().get() : nullptr;
+    const Material* m = back->DrawnMaterial();  // the sorting kept only renderers with one
+    const Shader* shader = m->GetShader().get();
     if (!m->Backdrop() || !shader || shader->IsLit())
         return nullptr;
     const float nearest = Reach(v, back->WorldBounds()).first;
