@@ -31,6 +31,7 @@
 #include "engine/render/GraphicsDevice.h"
 #include "engine/render/RenderPipeline.h"
 #include "engine/runtime/Engine.h"
+#include "engine/runtime/FramePresenter.h"
 #include "engine/runtime/StateDump.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/ui/TapTarget.h"
@@ -185,8 +186,7 @@ Drawing StartDrawing(const RunOptions& o) {
 bool SetUpGraphics(engine::Backend& backend) {
     if (!backend.HasGraphics())
         return true;
-    if (!engine::GraphicsDevice::InitForContext(engine::Screen::Width(), engine::Screen::Height(),
-                                                backend.HasWindow())) {
+    if (!engine::SetUpGraphicsDevice(backend)) {
         std::fprintf(stderr, "The graphics device could not be set up on the %s backend.\n",
                      backend.Name().c_str());
         engine::GraphicsDevice::Shutdown();
@@ -195,8 +195,6 @@ bool SetUpGraphics(engine::Backend& backend) {
     }
     engine::Log::System(engine::LogLevel::Info, std::string("GL: ") + engine::GraphicsDevice::RendererName());
     backend.SetResizeHandler([](int w, int h) { engine::GraphicsDevice::Resize(w, h); });
-    if (backend.HasWindow())
-        engine::GraphicsDevice::SetPresenter([&backend] { backend.Present(); });
     engine::RenderPipeline::Install();
     return true;
 }

@@ -17,6 +17,7 @@
 #include "engine/render/GraphicsDevice.h"
 #include "engine/render/RenderPipeline.h"
 #include "engine/runtime/Engine.h"
+#include "engine/runtime/FramePresenter.h"
 
 // Processor time of the whole process so far, in milliseconds.
 inline double ProcessCpuMs() {
@@ -91,13 +92,12 @@ inline bool OpenWindowFrame(benchmark::State& state, engine::SdlBackend& backend
         engine::Settings::ClearOverrides();
         return false;
     }
-    if (!engine::GraphicsDevice::InitForContext(720, 1280, true)) {
+    if (!engine::SetUpGraphicsDevice(backend)) {
         state.SkipWithError("the graphics device could not be set up on the window");
         backend.Shutdown();
         engine::Settings::ClearOverrides();
         return false;
     }
-    engine::GraphicsDevice::SetPresenter([&backend] { backend.Present(); });
     engine::RenderPipeline::Install();
     return true;
 }

@@ -4,9 +4,11 @@
 // 99th percentile of five rounds of 80 frames, as in bench_stage_frame: each round (untimed) opens a
 // fresh level at the stage with the earlier ones done, then a shard is dragged in FIX, FIRE is held
 // and SPRAY painted while the frames are measured.
-// range(0): the stage (0 FIX, 1 FIRE, 2 SPRAY); range(1): 1 window, 0 headless, 2 a window that swaps
-// each frame as soon as it is drawn (no overlap with the next frame's work); range(2): samples per
-// pixel (0: the default, on llvmpipe one sample and the edge filter).
+// range(0): the stage (0 FIX, 1 FIRE, 2 SPRAY); range(1): 1 window, 0 headless, 2 a window that shows
+// each frame as soon as it is drawn (no overlap with the next frame's work), 3 a window drawn with GL
+// and swapped even on a software rasterizer (which otherwise draws offscreen and copies its frames
+// into the window); range(2): samples per pixel (0: the default, on llvmpipe one sample and the edge
+// filter).
 #include <benchmark/benchmark.h>
 
 #include <optional>
@@ -15,6 +17,7 @@
 #include "bench/PlayStage.h"
 #include "engine/backend/SdlBackend.h"
 #include "engine/core/Log.h"
+#include "engine/core/Settings.h"
 #include "engine/input/Input.h"
 #include "engine/render/GraphicsDevice.h"
 #include "engine/runtime/Engine.h"
@@ -25,6 +28,8 @@ void WindowStageFrame(benchmark::State& state) {
     engine::Log::SetEnabled(false);
     const int stage = int(state.range(0));
     const bool window = state.range(1) != 0;
+    if (state.range(1) == 3)
+        engine::Settings::Override("windowCopyFrames", "0");
     engine::SdlBackend backend;
     const bool open = window ? OpenWindowFrame(state, backend, int(state.range(2)))
                              : OpenHeadlessFrame(state, int(state.range(2)));
@@ -63,7 +68,7 @@ void WindowStageFrame(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(WindowStageFrame)
-    ->ArgsProduct({{0, 1, 2}, {1, 2, 0}, {0}})
+    ->ArgsProduct({{0, 1, 2}, {1, 2, 0, 3}, {0}})
     ->ArgNames({"stage", "window", "samples"})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(5 * kRoundFrames);

@@ -1,9 +1,11 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace engine {
 
@@ -31,6 +33,11 @@ class Backend {
     virtual bool PumpEvents() = 0;
     // Shows the finished frame (swap), if there is a window.
     virtual void Present() = 0;
+    // The GL context draws offscreen, and finished frames reach the window as pixels (ShowFrame)
+    // instead of by a swap.
+    virtual bool CopiesFrames() const { return false; }
+    // Puts a frame of width x height RGBA8 pixels, rows bottom-up, into the window.
+    virtual void ShowFrame(const std::vector<uint8_t>& /*rgbaBottomUp*/, int /*width*/, int /*height*/) {}
     virtual bool HasWindow() const = 0;
     // Whether a GL context exists and frames are rendered.
     virtual bool HasGraphics() const = 0;

@@ -1,11 +1,15 @@
 #include "engine/backend/SdlBackend.h"
 
 #include <SDL2/SDL.h>
+#include <epoxy/gl.h>
 
 #include <fmt/format.h>
 
+#include "engine/backend/SurfaceCopy.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
+#include "engine/core/Settings.h"
+#include "engine/gl/EglContext.h"
 #include "engine/input/Input.h"
 
 namespace engine {
@@ -56,6 +60,66 @@ bool SdlBackend::Init(const BackendConfig& config) {
         return Fail("SDL_Init");
     m_sdlStarted = true;
 
+    m_copyFrames = WantsCopiedFrames() && OpenPlainWindow(config);
+    if (!m_copyFrames && !OpenGLWindow(config)) {
+        Shutdown();
+        return false;
+    }
+    PixelSize(m_pixelWidth, m_pixelHeight);
+    Screen::SetSize(m_pixelWidth, m_pixelHeight);
+    Log::System(LogLevel::Info, fmt::format("Window {} x {} on {}{}", m_pixelWidth, m_pixelHeight,
+                                            SDL_GetCurrentVideoDriver(),
+                                            m_copyFrames ? ", frames drawn offscreen and copied in" : ""));
+    return true;
+}
+
+// A software rasterizer draws into memory whatever the target, so its frames are drawn offscreen
+// and copied into a plain window: reading the finished frame is a memory copy, where copying it
+// into a GL window's framebuffer is a drawn pass (that framebuffer is upside down to our images) of
+// 3 to 4 ms of processor time at 720 x 1280. "windowCopyFrames" 1 copies on any renderer, 0 never.
+bool SdlBackend::WantsCopiedFrames() {
+    const int setting = Settings::GetInt("windowCopyFrames", -1);
+    if (setting == 0)
+        return false;
+    if (!EglContext::Create()) {
+        Log::System(LogLevel::Warning, "Window: no offscreen GL context; frames are swapped in the window");
+        return false;
+    }
+    const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    const std::string name = renderer ? renderer : "";
+    const bool software = name.find("llvmpipe") != std::string::npos ||
+                          name.find("softpipe") != std::string::npos ||
+                          name.find("swrast") != std::string::npos;
+    if (setting == 1 || software)
+        return true;
+    EglContext::Destroy();
+    return false;
+}
+
+// A window without GL of its own; the offscreen context is current. False (and that context
+// dropped) when SDL cannot give the window a surface to copy frames into.
+bool SdlBackend::OpenPlainWindow(const BackendConfig& config) {
+    // The display's own image (MIT-SHM on X11), not a texture of an SDL renderer on a GL context
+    // of SDL's making beside ours.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    Uint32 flags = SDL_WINDOW_SHOWN;
+    if (config.resizable)
+        flags |= SDL_WINDOW_RESIZABLE;
+    m_window = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                config.width, config.height, flags);
+    if (m_window && SDL_GetWindowSurface(m_window))
+        return true;
+    Log::System(
+        LogLevel::Warning,
+        fmt::format("Window: no surface to copy frames into ({}); using GL in the window", SDL_GetError()));
+    if (m_window)
+        SDL_DestroyWindow(m_window);
+    m_window = nullptr;
+    EglContext::Destroy();
+    return false;
+}
+
+bool SdlBackend::OpenGLWindow(const BackendConfig& config) {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
@@ -83,22 +147,24 @@ bool SdlBackend::Init(const BackendConfig& config) {
             SDL_DestroyWindow(m_window);
         m_window = nullptr;
     }
-    if (!m_context) {
-        Fail("SDL_CreateWindow");
-        Shutdown();
-        return false;
-    }
+    if (!m_context)
+        return Fail("SDL_CreateWindow");
     SDL_GL_MakeCurrent(m_window, m_context);
     SDL_GL_SetSwapInterval(0);  // the runner paces frames to the target frame rate
-
-    SDL_GL_GetDrawableSize(m_window, &m_pixelWidth, &m_pixelHeight);
-    Screen::SetSize(m_pixelWidth, m_pixelHeight);
-    Log::System(LogLevel::Info, fmt::format("Window {} x {} on {}", m_pixelWidth, m_pixelHeight,
-                                            SDL_GetCurrentVideoDriver()));
     return true;
 }
 
+void SdlBackend::PixelSize(int& width, int& height) const {
+    if (m_copyFrames)
+        SDL_GetWindowSizeInPixels(m_window, &width, &height);
+    else
+        SDL_GL_GetDrawableSize(m_window, &width, &height);
+}
+
 void SdlBackend::Shutdown() {
+    if (m_copyFrames)
+        EglContext::Destroy();
+    m_copyFrames = false;
     if (m_context) {
         SDL_GL_DeleteContext(m_context);
         m_context = nullptr;
@@ -201,7 +267,7 @@ void SdlBackend::HandleWindowEvent(const SDL_Event& event) {
 
 void SdlBackend::SyncSize() {
     int w = 0, h = 0;
-    SDL_GL_GetDrawableSize(m_window, &w, &h);
+    PixelSize(w, h);
     if (w <= 0 || h <= 0 || (w == m_pixelWidth && h == m_pixelHeight))
         return;
     m_pixelWidth = w;
@@ -265,6 +331,19 @@ void SdlBackend::SetPaused(bool paused) {
 void SdlBackend::Present() {
     if (m_window && m_context)
         SDL_GL_SwapWindow(m_window);
+}
+
+void SdlBackend::ShowFrame(const std::vector<uint8_t>& rgbaBottomUp, int width, int height) {
+    if (!m_window || !m_copyFrames)
+        return;
+    // The surface is made again after the window changes size; SDL hands out the current one.
+    SDL_Surface* surface = SDL_GetWindowSurface(m_window);
+    if (!surface) {
+        Log::System(LogLevel::Warning, fmt::format("Window: no surface for the frame: {}", SDL_GetError()));
+        return;
+    }
+    CopyFrameToSurface(rgbaBottomUp, width, height, *surface, m_rows);
+    SDL_UpdateWindowSurface(m_window);
 }
 
 std::filesystem::path SdlBackend::DefaultDataDirectory() const {

@@ -673,9 +673,10 @@ void GraphicsDevice::EndFrame() {
         return;
     Resolve();
     ShowInWindow(s);
-    if (!s.window) {
-        BoundFramesInFlight(s);
-    } else if (s.presenter) {
+    if (!s.presenter) {
+        if (!s.window)
+            BoundFramesInFlight(s);
+    } else {
         DropFrameFence(s);
         s.lastFrame = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
         glFlush();
@@ -749,6 +750,19 @@ std::vector<uint8_t> GraphicsDevice::ReadPixelsBottomUp(int x, int y, int width,
     glPixelStorei(GL_PACK_ROW_LENGTH, 0);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(previous));
     return pixels;
+}
+
+void GraphicsDevice::ReadFinishedFrame(std::vector<uint8_t>& pixels) {
+    DeviceState& s = State();
+    if (!s.ready)
+        return;
+    pixels.resize(static_cast<size_t>(s.width) * s.height * 4);
+    GLint previous = 0;
+    glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &previous);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, s.fb.resolveFbo);
+    // RGBA8 from an RGBA8 image: Mesa copies the rows as they are, once the frame is drawn.
+    glReadPixels(0, 0, s.width, s.height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(previous));
 }
 
 std::vector<uint8_t> GraphicsDevice::ReadPixels(int x, int y, int width, int height) {

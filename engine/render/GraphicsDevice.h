@@ -63,7 +63,8 @@ class GraphicsDevice {
     // next one waits for it, so at most one is in flight); a window's is shown by the presenter.
     static void EndFrame();
 
-    // With a window: how a finished frame is shown (the backend's swap). A swap on a software
+    // With a window: how a finished frame is shown (the backend's swap, or its pixels copied into
+    // the window when the frames are drawn offscreen). A swap on a software
     // rasterizer waits for the whole frame to be drawn, so it is not made when the frame ends but
     // just before the next frame begins to draw: the game's work on that next frame (input,
     // physics, components, building the draw calls) runs while the rasterizer finishes this one, as
@@ -84,6 +85,9 @@ class GraphicsDevice {
     // The resolved frame, RGBA8, rows top-down; a rectangle is given in pixels from the bottom-left.
     static std::vector<uint8_t> ReadPixels();
     static std::vector<uint8_t> ReadPixels(int x, int y, int width, int height);
+    // The finished frame as the last EndFrame left it, RGBA8, rows bottom-up, into pixels (resized
+    // to fit): what a window whose frames are drawn offscreen is shown.
+    static void ReadFinishedFrame(std::vector<uint8_t>& pixels);
     // The same rectangle with rows bottom-up (as textures keep them).
     static std::vector<uint8_t> ReadPixelsBottomUp(int x, int y, int width, int height);
 

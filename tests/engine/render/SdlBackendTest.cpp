@@ -25,12 +25,14 @@ using namespace engine;
 namespace {
 
 // The SDL backend on SDL's offscreen video driver: a real window object and GL context, no display.
+// These draw in a GL window, as on a GPU (a software rasterizer copies its frames in by default).
 class SdlBackendTest : public ::testing::Test {
   protected:
     void SetUp() override {
         Log::SetEchoToStderr(false);
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
         Engine::Reset(1);
+        Settings::Override("windowCopyFrames", "0");
         BackendConfig config;
         config.headless = false;
         config.width = 180;
@@ -46,6 +48,7 @@ class SdlBackendTest : public ::testing::Test {
         GraphicsDevice::Shutdown();
         backend.Shutdown();
         Engine::Reset(1);
+        Settings::ClearOverrides();
     }
     void Push(SDL_Event e) { SDL_PushEvent(&e); }
     void PushWindow(Uint8 what) {
@@ -73,6 +76,7 @@ class SdlBackendTest : public ::testing::Test {
 TEST_F(SdlBackendTest, WindowHasGraphicsAndTheScreenSize) {
     EXPECT_TRUE(backend.HasWindow());
     EXPECT_TRUE(backend.HasGraphics());
+    EXPECT_FALSE(backend.CopiesFrames());
     EXPECT_TRUE(GraphicsDevice::IsReady());
     EXPECT_EQ(Screen::Width(), 180);
     EXPECT_EQ(Screen::Height(), 320);
@@ -224,6 +228,7 @@ TEST_F(SdlBackendTest, TheWindowShowsTheSceneInFrontOfWhatIsBehindItAtEverySmoot
             Settings::Override("renderSamples", samples);
         ASSERT_TRUE(GraphicsDevice::InitForContext(Screen::Width(), Screen::Height(), true));
         Settings::ClearOverrides();
+        Settings::Override("windowCopyFrames", "0");
         GameObject* eye = GameObject::Create("Camera");
         eye->GetTransform()->SetPosition({0, 0, -5});
         auto* camera = eye->AddComponent<Camera>();
