@@ -14,10 +14,10 @@
 #include "engine/core/Log.h"
 #include "engine/core/Settings.h"
 #include "engine/input/Input.h"
+#include "engine/render/FramePresenter.h"
 #include "engine/render/GraphicsDevice.h"
 #include "engine/render/RenderPipeline.h"
 #include "engine/runtime/Engine.h"
-#include "engine/runtime/FramePresenter.h"
 
 // Processor time of the whole process so far, in milliseconds.
 inline double ProcessCpuMs() {

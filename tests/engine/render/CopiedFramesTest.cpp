@@ -13,12 +13,12 @@
 #include "engine/core/Log.h"
 #include "engine/core/Settings.h"
 #include "engine/input/Input.h"
+#include "engine/render/FramePresenter.h"
 #include "engine/render/GraphicsDevice.h"
 #include "engine/render/QuadDrawer.h"
 #include "engine/render/Rect.h"
 #include "engine/render/RenderPipeline.h"
 #include "engine/runtime/Engine.h"
-#include "engine/runtime/FramePresenter.h"
 
 using namespace engine;
 

@@ -1,4 +1,4 @@
-#include "engine/runtime/FramePresenter.h"
+#include "engine/render/FramePresenter.h"
 
 #include <cstdint>
 #include <vector>
