@@ -1,7 +1,6 @@
 #include "engine/backend/SdlBackend.h"
 
 #include <SDL2/SDL.h>
-#include <epoxy/gl.h>
 
 #include <fmt/format.h>
 
@@ -10,6 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Settings.h"
 #include "engine/gl/EglContext.h"
+#include "engine/gl/SoftwareRenderer.h"
 #include "engine/input/Input.h"
 
 namespace engine {
@@ -85,12 +85,7 @@ bool SdlBackend::WantsCopiedFrames() {
         Log::System(LogLevel::Warning, "Window: no offscreen GL context; frames are swapped in the window");
         return false;
     }
-    const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-    const std::string name = renderer ? renderer : "";
-    const bool software = name.find("llvmpipe") != std::string::npos ||
-                          name.find("softpipe") != std::string::npos ||
-                          name.find("swrast") != std::string::npos;
-    if (setting == 1 || software)
+    if (setting == 1 || SoftwareRenderer())
         return true;
     EglContext::Destroy();
     return false;

@@ -13,6 +13,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/Settings.h"
 #include "engine/gl/EglContext.h"
+#include "engine/gl/SoftwareRenderer.h"
 #include "engine/input/Input.h"
 #include "engine/render/RasterizerThreads.h"
 #include "engine/render/Shader.h"
@@ -27,15 +28,6 @@ constexpr int kWantedSamples = 4;
 // times the single-sampled frame whatever the count: there the scene is drawn with one sample and
 // its edges are smoothed afterwards by the edge filter, unless the settings ask otherwise
 // ("renderSamples", or "renderEdgeFilter" 0 or 1).
-bool SoftwareRenderer() {
-    const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-    if (!name)
-        return false;
-    const std::string renderer(name);
-    return renderer.find("llvmpipe") != std::string::npos || renderer.find("softpipe") != std::string::npos ||
-           renderer.find("swrast") != std::string::npos;
-}
-
 int WantedSamples() {
     if (!Settings::Has("renderSamples"))
         return SoftwareRenderer() ? 1 : kWantedSamples;
@@ -543,6 +535,18 @@ void BoundFramesInFlight(DeviceState& s) {
     glFlush();
 }
 
+// A rectangle of the resolve image as it stands, RGBA8 rows bottom-up, rowLength pixels apart. RGBA8
+// out of an RGBA8 image: Mesa copies the rows as they are, once the frame is drawn.
+void ReadResolvedImage(DeviceState& s, int x, int y, int width, int height, int rowLength, uint8_t* into) {
+    GLint previous = 0;
+    glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &previous);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, s.fb.resolveFbo);
+    glPixelStorei(GL_PACK_ROW_LENGTH, rowLength);
+    glReadPixels(x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, into);
+    glPixelStorei(GL_PACK_ROW_LENGTH, 0);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(previous));
+}
+
 }  // namespace
 
 bool GraphicsDevice::InitHeadless(int width, int height) {
@@ -741,14 +745,8 @@ std::vector<uint8_t> GraphicsDevice::ReadPixelsBottomUp(int x, int y, int width,
     if (x1 <= x0 || y1 <= y0)
         return pixels;
     Resolve();
-    GLint previous = 0;
-    glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &previous);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, s.fb.resolveFbo);
-    glPixelStorei(GL_PACK_ROW_LENGTH, width);
     uint8_t* first = pixels.data() + (static_cast<size_t>(y0 - y) * width + (x0 - x)) * 4;
-    glReadPixels(x0, y0, x1 - x0, y1 - y0, GL_RGBA, GL_UNSIGNED_BYTE, first);
-    glPixelStorei(GL_PACK_ROW_LENGTH, 0);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(previous));
+    ReadResolvedImage(s, x0, y0, x1 - x0, y1 - y0, width, first);
     return pixels;
 }
 
@@ -757,12 +755,7 @@ void GraphicsDevice::ReadFinishedFrame(std::vector<uint8_t>& pixels) {
     if (!s.ready)
         return;
     pixels.resize(static_cast<size_t>(s.width) * s.height * 4);
-    GLint previous = 0;
-    glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &previous);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, s.fb.resolveFbo);
-    // RGBA8 from an RGBA8 image: Mesa copies the rows as they are, once the frame is drawn.
-    glReadPixels(0, 0, s.width, s.height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(previous));
+    ReadResolvedImage(s, 0, 0, s.width, s.height, s.width, pixels.data());
 }
 
 std::vector<uint8_t> GraphicsDevice::ReadPixels(int x, int y, int width, int height) {
