@@ -13,18 +13,22 @@
 #   e.g. scripts/frame-instructions.sh FIRE 20 50 -- --set renderSamples=1
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-stage="${1:-FIRE}"
-from="${2:-20}"
-to="${3:-50}"
-x="${4:-360}"
-y="${5:-900}"
+positional=()
 extra=()
-for ((i = 1; i <= $#; ++i)); do
-  if [ "${!i}" = "--" ]; then
-    extra=("${@:i+1}")
+while [ $# -gt 0 ]; do
+  if [ "$1" = "--" ]; then
+    shift
+    extra=("$@")
     break
   fi
+  positional+=("$1")
+  shift
 done
+stage="${positional[0]:-FIRE}"
+from="${positional[1]:-20}"
+to="${positional[2]:-50}"
+x="${positional[3]:-360}"
+y="${positional[4]:-900}"
 case "$stage" in FIX | FIRE | SPRAY) ;; *) echo "unknown stage '$stage' (FIX, FIRE or SPRAY)" >&2; exit 2 ;; esac
 if ! [[ "$from" =~ ^[0-9]+$ && "$to" =~ ^[0-9]+$ && "$to" -gt "$from" && "$from" -ge 6 ]]; then
   echo "FROM and TO must be frame numbers with 6 <= FROM < TO (got '$from' '$to')" >&2
