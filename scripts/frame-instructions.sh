@@ -40,12 +40,7 @@ if [ ! -x "$game" ]; then
   exit 1
 fi
 if ! command -v valgrind > /dev/null; then
-  if [ "$(id -u)" -eq 0 ] && command -v apt-get > /dev/null; then
-    DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends valgrind
-  else
-    echo "valgrind is not installed (Debian: sudo apt-get install valgrind)" >&2
-    exit 1
-  fi
+  bash "$here/scripts/install-deps.sh" valgrind
 fi
 
 work="$(mktemp -d)"
