@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <numeric>
+#include <string>
+
+#include <glm/geometric.hpp>
 
 #include "tools/bake/Piece.h"
 
@@ -42,6 +45,40 @@ UvFn ClayUv(const Profile& profile) {
         const float around = u * 6.2831853f * std::max(0.05f, profile.At(s, 0).x);
         return glm::vec2(around / 0.8f, s / 0.8f + (inner ? 0.37f : 0.0f));
     };
+}
+
+// Arc lengths of the finished pot's outer rings from the foot (first) to the rim (last). A ring
+// spans at most a twelfth of the pot's outline or about 7 degrees of its turning, whichever comes
+// first, so the foot's ledge, the shoulder and the lip get rings close together and the straight
+// stretches few: level 1's jar keeps its ledge as sharp with 35 rings as it was with 64 even ones.
+std::vector<float> WallRings(const Profile& p, float foot, float length) {
+    const float maxArc = (length - foot) / 12.0f;
+    const float maxTurn = 0.12f;  // radians
+    const int steps = 2000;
+    const float step = (length - foot) / steps;
+    std::vector<float> cost(steps + 1, 0.0f);
+    glm::vec2 before = p.At(foot + step, 0.0f) - p.At(foot, 0.0f);
+    for (int k = 1; k <= steps; ++k) {
+        const glm::vec2 along = p.At(foot + step * float(k), 0.0f) - p.At(foot + step * float(k - 1), 0.0f);
+        const float turn =
+            std::acos(std::clamp(glm::dot(glm::normalize(before), glm::normalize(along)), -1.0f, 1.0f));
+        // A corner of the outline (where the heel meets the wall, say) is one point however sharp:
+        // it gets one ring, not a bunch of them.
+        cost[size_t(k)] = cost[size_t(k - 1)] + step / maxArc + std::min(turn / maxTurn, 1.0f);
+        before = along;
+    }
+    const int rings = std::max(8, int(std::ceil(cost.back())));
+    std::vector<float> s{foot};
+    int k = 0;
+    for (int j = 1; j < rings; ++j) {
+        const float target = cost.back() * float(j) / float(rings);
+        while (cost[size_t(k + 1)] < target)
+            ++k;
+        const float f = (target - cost[size_t(k)]) / (cost[size_t(k + 1)] - cost[size_t(k)]);
+        s.push_back(Lerp(foot, length, (float(k) + f) / steps));
+    }
+    s.push_back(length);
+    return s;
 }
 
 }  // namespace
@@ -182,16 +219,20 @@ std::vector<Shard> Fracture::BuildShards() const {
 
 Mesh Fracture::BuildFinal() const {
     const Profile& p = m_shape.GetProfile();
-    // The inside shows only through the mouth: a quarter of the wall's rings are enough there (40
-    // looked the same in FIRE and SPRAY and cost the kiln frame about 0.7 ms of processor time).
-    const int na = 80, nbBottom = 6, nbWall = 64, nbInner = 16;
+    // The finished pot is drawn whole in every frame of the firing, the painting and the sale, and on
+    // a software rasterizer its cost goes by its triangles more than its pixels: 48 columns put a
+    // pot 300 pixels wide within a third of a pixel of its round outline. The inside shows only
+    // through the mouth, where 8 rings look like 16.
+    const int na = 48, nbBottom = 6, nbInner = 8;
     const float foot = p.FootArc(), length = p.Length();
+    const std::vector<float> rings = WallRings(p, foot, length);
+    const int nbWall = int(rings.size()) - 1;
     // Positions use u = i / na except that the last column repeats the first, so the texture seam
     // shares its points exactly.
     auto uPos = [&](int i) { return i == na ? 0.0f : float(i) / na; };
     auto uTex = [&](int i) { return float(i) / na; };
     auto sBottom = [&](int j) { return j == nbBottom ? foot : foot * float(j) / nbBottom; };
-    auto sWall = [&](int j) { return j == nbWall ? length : Lerp(foot, length, float(j) / nbWall); };
+    auto sWall = [&](int j) { return rings[size_t(j)]; };
     auto sInner = [&](int j) { return j == nbInner ? length : length * float(j) / nbInner; };
 
     Mesh mesh;
@@ -204,7 +245,8 @@ Mesh Fracture::BuildFinal() const {
     auto other = [&](int i, int) { return glm::vec2(uTex(i), kOtherRow); };
     grid(nbBottom, sBottom, 0.0f, other, false, true);
     grid(
-        nbWall, sWall, 0.0f, [&](int i, int j) { return glm::vec2(uTex(i), kWallTop * float(j) / nbWall); },
+        nbWall, sWall, 0.0f,
+        [&](int i, int j) { return glm::vec2(uTex(i), kWallTop * (sWall(j) - foot) / (length - foot)); },
         false, false);
     grid(nbInner, sInner, 1.0f, other, true, true);
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -378,6 +379,79 @@ TEST_F(BakedLevels, FinishedPotMapsOntoThePaintLayer) {
             t.nodes[Copy(t, "m_object")].Component("PotteryObject")->at("m_pixelCount").get<int>();
         EXPECT_GT(pixels, 512 * 100) << name;
         EXPECT_LT(pixels * 1.05, 512.0 * 480.0) << name << ": more texels asked than the wall has";
+    }
+}
+
+// Where q lies against the polyline through points, in the plane: its distance, and the direction
+// of the nearest segment.
+struct Nearest {
+    float distance = 1e9f;
+    glm::vec2 along{0.0f};
+};
+Nearest NearestOnPolyline(const std::vector<glm::vec2>& points, glm::vec2 q) {
+    Nearest best;
+    for (size_t i = 0; i + 1 < points.size(); ++i) {
+        const glm::vec2 a = points[i], ab = points[i + 1] - a;
+        const float f = std::clamp(glm::dot(q - a, ab) / std::max(glm::dot(ab, ab), 1e-12f), 0.0f, 1.0f);
+        const float d = glm::length(a + f * ab - q);
+        if (d < best.distance)
+            best = {d, glm::normalize(ab)};
+    }
+    return best;
+}
+
+// The fired pot has the clay pot's outline: the outer wall of every assembled shard lies on the
+// finished pot's rings (radius against height, down one column), curves and the foot's ledge
+// included, while no ring spans more than a twelfth of the wall.
+TEST_F(BakedLevels, FinishedPotKeepsTheClayPotsOutline) {
+    for (const auto& [name, t] : s_templates) {
+        const int finalNode = t.Find("Pot_Final");
+        const auto& final = t.meshes[t.nodes[finalNode].mesh];
+        const glm::mat4 finalWorld = t.World(finalNode);
+        std::map<float, glm::vec2> column;  // glTF v (down from the rim) -> (radius, height)
+        for (size_t i = 0; i < final.uvs.size(); ++i) {
+            const glm::vec2 uv = final.uvs[i];
+            if (uv.x == 0.0f && uv.y >= 1.0f - 480.0f / 512.0f) {
+                const glm::vec3 p = glm::vec3(finalWorld * glm::vec4(final.positions[i], 1));
+                column[uv.y] = {glm::length(glm::vec2(p.x, p.z)), p.y};
+            }
+        }
+        ASSERT_GE(column.size(), 9u) << name;
+        std::vector<glm::vec2> outline;
+        for (const auto& [v, point] : column)
+            outline.push_back(point);
+        float wall = 0;
+        for (size_t k = 0; k + 1 < outline.size(); ++k)
+            wall += glm::length(outline[k + 1] - outline[k]);
+        for (size_t k = 0; k + 1 < outline.size(); ++k)
+            EXPECT_LT(glm::length(outline[k + 1] - outline[k]), wall / 12.0f * 1.02f)
+                << name << " ring " << k;
+
+        const float lowest = std::min(outline.front().y, outline.back().y);
+        const float highest = std::max(outline.front().y, outline.back().y);
+        float worst = 0;
+        size_t checked = 0;
+        for (int n : t.PartsInOrder(Copy(t, "m_object"))) {
+            const auto& shard = t.meshes[t.nodes[n].mesh];
+            const glm::mat4 w = t.World(n);
+            for (size_t i = 0; i < shard.positions.size(); ++i) {
+                const glm::vec3 p = glm::vec3(w * glm::vec4(shard.positions[i], 1));
+                const glm::vec2 radial = glm::normalize(glm::vec2(p.x, p.z));
+                const glm::vec3 n3 = glm::normalize(glm::mat3(w) * shard.normals[i]);
+                const glm::vec2 normal{glm::dot(glm::vec2(n3.x, n3.z), radial), n3.y};  // radius, height
+                const glm::vec2 q{glm::length(glm::vec2(p.x, p.z)), p.y};
+                const Nearest near = NearestOnPolyline(outline, q);
+                // The outer wall faces away from the axis and across the outline; the broken edges
+                // face along it, the inside towards the axis.
+                if (normal.x < 0.5f || std::abs(glm::dot(normal, near.along)) > 0.5f || p.y < lowest ||
+                    p.y > highest)
+                    continue;
+                worst = std::max(worst, near.distance);
+                ++checked;
+            }
+        }
+        EXPECT_GT(checked, 1000u) << name;
+        EXPECT_LT(worst, 0.002f * (highest - lowest)) << name;
     }
 }
 

@@ -63,6 +63,9 @@ BakedTemplate LoadBaked(const std::filesystem::path& gltfFile) {
         mesh.positions = ReadAccessor<glm::vec3>(t.gltf, bin, prim["attributes"]["POSITION"].get<int>());
         for (auto& p : mesh.positions)
             p.x = -p.x;
+        mesh.normals = ReadAccessor<glm::vec3>(t.gltf, bin, prim["attributes"]["NORMAL"].get<int>());
+        for (auto& n : mesh.normals)
+            n.x = -n.x;
         mesh.uvs = ReadAccessor<glm::vec2>(t.gltf, bin, prim["attributes"]["TEXCOORD_0"].get<int>());
         mesh.indices = ReadAccessor<uint32_t>(t.gltf, bin, prim["indices"].get<int>());
         for (size_t i = 0; i + 2 < mesh.indices.size(); i += 3)

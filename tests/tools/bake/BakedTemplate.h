@@ -19,6 +19,7 @@ namespace baketest {
 
 struct BakedMesh {
     std::vector<glm::vec3> positions;  // engine space
+    std::vector<glm::vec3> normals;    // engine space
     std::vector<glm::vec2> uvs;        // as written (glTF, v down)
     std::vector<uint32_t> indices;     // as loaded: each triangle's last two corners swapped back
 };
