@@ -1,8 +1,9 @@
 // What a player sees of the play scene, in rendered pictures of real runs: the loose shards where the
-// state says they are, and the pot darkening to its fired colour in the kiln.
+// state says they are, the pot darkening to its fired colour in the kiln and the flames round it.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -93,4 +94,34 @@ TEST(PlayScenePicture, ThePotDarkensToItsFiredColourWhileTheKilnIsHeld) {
     const Rgb b = Patch(*fired, 360, 600);
     EXPECT_GT(Distance(a, b), 20.0f) << "the pot's colour moved";
     EXPECT_LT(b.g / b.r, a.g / a.r - 0.05f) << "toward the deeper red-brown of fired clay";
+}
+
+// Flames flicker from frame to frame, the kiln's light hardly: between two frames of holding, the
+// flames' tongues round the pot's foot are what changes there.
+TEST(PlayScenePicture, FlamesRiseRoundThePotWhileTheKilnIsHeld) {
+    testsupport::TempDir dir;
+    const auto input = dir.Path() / "hold.txt";
+    std::ofstream(input) << "140 down 360 900\n";
+    const auto first = dir.Path() / "first.png";
+    const auto next = dir.Path() / "next.png";
+    ASSERT_EQ(RunGame("--scene LoadLevelScene --stage FIRE --frames 182 --data-dir " +
+                      (dir.Path() / "d").string() + " --input " + input.string() +
+                      " --screenshot-at 180:" + first.string() + " --screenshot-at 181:" + next.string()),
+              0);
+    auto a = engine::ImageFile::Load(first);
+    auto b = engine::ImageFile::Load(next);
+    ASSERT_TRUE(a && b);
+    ASSERT_EQ(a->rgba.size(), b->rgba.size());
+    // The floor and the lower wall round the pot: rows 380 to 780 from the bottom of the 1280.
+    int flickering = 0;
+    for (int row = a->height - 780; row < a->height - 380; ++row) {
+        for (int x = 0; x < a->width; ++x) {
+            const size_t i = (static_cast<size_t>(row) * a->width + x) * 4;
+            int most = 0;
+            for (int c = 0; c < 3; ++c)
+                most = std::max(most, std::abs(int(a->rgba[i + c]) - int(b->rgba[i + c])));
+            flickering += most > 51;
+        }
+    }
+    EXPECT_GT(flickering, 150) << "pixels that changed by a fifth from one frame to the next";
 }
