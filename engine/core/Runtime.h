@@ -84,6 +84,7 @@ class Runtime {
         QuadDrawer,
         EdgeMarks,
         KeptBackdrop,
+        KeptScenery,
         AudioDevice,
         Store,
         Resources,

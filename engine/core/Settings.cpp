@@ -23,6 +23,7 @@ std::map<std::string, SettingRule, std::less<>> EngineSettings() {
             {"renderEdgeOutlines", {SettingRule::Kind::Integer, 0, 1, {0, 1}}},
             {"renderPinRasterizer", {SettingRule::Kind::Integer, 0, 1, {0, 1}}},
             {"renderKeepBackdrop", {SettingRule::Kind::Integer, 0, 1, {0, 1}}},
+            {"renderKeepScenery", {SettingRule::Kind::Integer, 0, 1, {0, 1}}},
             {"renderVertexLighting", {SettingRule::Kind::Integer, 0, 1, {0, 1}}}};
 }
 

@@ -2,9 +2,6 @@
 
 #include <epoxy/gl.h>
 
-#include <array>
-#include <cmath>
-
 #include "engine/core/Runtime.h"
 #include "engine/core/Settings.h"
 #include "engine/object/Transform.h"
@@ -13,39 +10,14 @@
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/ScreenPlacement.h"
 
 namespace engine {
 namespace {
 
-// The view of the backdrop moved by less than this many pixels anywhere on its bounds: a camera
-// that eases to a stop never quite stops, and such a shift changes no pixel by a display level.
-constexpr float kStillPixels = 0.01f;
-
-// Where the corners of a box land in the frame's pixels under a placing (w kept apart).
-std::array<Vec4, 8> Corners(const Mat4& placed, const Bounds& box, const Rect& pixels) {
-    std::array<Vec4, 8> corners;
-    const Vec3 lo = box.Min(), hi = box.Max();
-    for (int i = 0; i < 8; ++i) {
-        const Vec4 clip =
-            placed * Vec4((i & 1) ? hi.x : lo.x, (i & 2) ? hi.y : lo.y, (i & 4) ? hi.z : lo.z, 1.0f);
-        const float w = std::abs(clip.w) > 1e-6f ? clip.w : 1e-6f;
-        corners[i] = Vec4(clip.x / w * pixels.width * 0.5f, clip.y / w * pixels.height * 0.5f, clip.z / w, w);
-    }
-    return corners;
-}
-
-bool StillPlaced(const std::array<Vec4, 8>& a, const std::array<Vec4, 8>& b) {
-    for (size_t i = 0; i < a.size(); ++i) {
-        if (std::abs(a[i].x - b[i].x) > kStillPixels || std::abs(a[i].y - b[i].y) > kStillPixels ||
-            (a[i].w > 0.0f) != (b[i].w > 0.0f))
-            return false;
-    }
-    return true;
-}
-
 // What the picture was drawn from.
 struct Look {
-    std::array<Vec4, 8> corners{};  // the backdrop's bounds in the frame
+    ScreenCorners corners{};  // the backdrop's bounds in the frame
     Material material{std::shared_ptr<Shader>()};
     const Mesh* mesh = nullptr;
     Rect pixels;
@@ -63,6 +35,7 @@ struct KeptState {
     GLuint texture = 0, fbo = 0;
     int generation = 0;
     bool drawn = false;
+    int pictures = 0;
     Look look;
 };
 
@@ -104,6 +77,7 @@ void DrawPicture(KeptState& s, const Look& look, const std::function<void()>& dr
     glEnable(GL_DEPTH_TEST);
     s.look = look;
     s.drawn = true;
+    ++s.pictures;
     GraphicsDevice::BindFrameTarget();
 }
 
@@ -119,8 +93,8 @@ bool KeptBackdrop::Draw(const MeshRenderer& backdrop, const Camera& camera,
     if (!mesh)
         return false;
     const Rect pixels = camera.PixelRect();
-    Look look{Corners(camera.ViewProjection() * backdrop.GetTransform()->LocalToWorldMatrix(),
-                      mesh->LocalBounds(), pixels),
+    Look look{PlacedCorners(camera.ViewProjection() * backdrop.GetTransform()->LocalToWorldMatrix(),
+                            mesh->LocalBounds(), pixels),
               *material,
               mesh,
               pixels,
@@ -140,6 +114,10 @@ bool KeptBackdrop::Draw(const MeshRenderer& backdrop, const Camera& camera,
     glBlitFramebuffer(x0, y0, x1, y1, x0, y0, x1, y1, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(frame));
     return true;
+}
+
+int KeptBackdrop::PicturesDrawn() {
+    return State().pictures;
 }
 
 }  // namespace engine

@@ -21,6 +21,8 @@ class KeptBackdrop {
     // anything changed. False when the frame cannot take a copy (it is then drawn as usual).
     static bool Draw(const MeshRenderer& backdrop, const Camera& camera,
                      const std::function<void()>& drawBackdrop);
+    // How many pictures have been drawn so far: what was copied in changes when this does.
+    static int PicturesDrawn();
 };
 
 }  // namespace engine

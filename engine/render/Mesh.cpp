@@ -72,6 +72,7 @@ void Mesh::ReleaseGpu() {
 void Mesh::Changed() {
     m_gpuDirty = true;
     m_edges.reset();
+    ++m_changes;
 }
 
 const std::shared_ptr<const MeshEdges>& Mesh::Edges() const {
@@ -94,6 +95,7 @@ void Mesh::SetNormals(std::vector<Vec3> normals) {
 void Mesh::SetUVs(std::vector<Vec2> uvs) {
     m_uvs = std::move(uvs);
     m_gpuDirty = true;
+    ++m_changes;
 }
 
 bool Mesh::SetTriangles(std::vector<uint32_t> triangles) {

@@ -49,6 +49,9 @@ class Mesh {
     // Local bounds of the vertices (kept up to date by the setters).
     const Bounds& LocalBounds() const { return m_bounds; }
 
+    // How many times the vertices, normals, texture coordinates or triangles have been set.
+    int Changes() const { return m_changes; }
+
     // The edges that can show as outlines (worked out on first use, again after a change).
     const std::shared_ptr<const MeshEdges>& Edges() const;
 
@@ -79,6 +82,7 @@ class Mesh {
     unsigned m_vbo = 0;
     unsigned m_ibo = 0;
     int m_generation = 0;
+    int m_changes = 0;
 };
 
 }  // namespace engine

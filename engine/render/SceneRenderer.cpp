@@ -17,6 +17,7 @@
 #include "engine/render/EdgeMarks.h"
 #include "engine/render/GraphicsDevice.h"
 #include "engine/render/KeptBackdrop.h"
+#include "engine/render/KeptScenery.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
@@ -43,7 +44,9 @@ struct FrameLights {
     int vertexLocal = 0;
     Vec4 localPosition[kMaxLights];  // w = 1 / range
     Vec3 localColor[kMaxLights];
-    Vec4 localSpot[kMaxLights];  // w = cos(outer half angle), -2 for a point light
+    Vec4 localSpot[kMaxLights];       // w = cos(outer half angle), -2 for a point light
+    Vec3 localUnitColor[kMaxLights];  // linear colour at intensity 1
+    float localIntensity[kMaxLights] = {};
 };
 
 int& DrawCalls() {
@@ -154,6 +157,8 @@ FrameLights GatherLights(const Vec3& cameraPosition) {
         out.vertexLocal += VertexOnly(*l) ? 1 : 0;
         out.localPosition[i] = Vec4(t->Position(), 1.0f / std::max(l->m_range, 1e-4f));
         out.localColor[i] = color;
+        out.localUnitColor[i] = ToLinear(l->m_color);
+        out.localIntensity[i] = std::max(l->m_intensity, 0.0f);
         out.localSpot[i] = Vec4(glm::normalize(t->Forward()), -2.0f);
         if (l->m_type == LightType::Spot) {
             out.localSpot[i].w = std::cos(glm::radians(std::clamp(l->m_spotAngle, 1.0f, 179.0f) * 0.5f));
@@ -367,14 +372,92 @@ MeshRenderer* KeepableBackdrop(const CameraView& v,
 
 // The backdrop from its kept picture, taken off the opaque things to draw; false when it is drawn
 // as usual.
-void DrawKeptBackdrop(CameraView& v, std::vector<std::pair<float, MeshRenderer*>>& opaque,
+bool DrawKeptBackdrop(CameraView& v, std::vector<std::pair<float, MeshRenderer*>>& opaque,
                       const std::vector<Transparent>& later) {
     MeshRenderer* back = KeepableBackdrop(v, opaque, later);
     if (!back ||
         !KeptBackdrop::Draw(*back, v.camera, [&] { DrawRenderer(*back, v.viewProjection, v.lights, v.eye); }))
-        return;
+        return false;
     AddDrawn(back->WorldBounds(), v.viewProjection, v.pixels, back->DrawnMaterial()->SmoothEdges());
     opaque.pop_back();
+    return true;
+}
+
+// Scenery that can be kept as pictures: matte and without a glow (so lit at its vertices), in a
+// frame whose point and spot lights are all worked out at the vertices.
+bool KeepableScenery(const CameraView& v, const MeshRenderer& r) {
+    const Material* m = r.DrawnMaterial();
+    const Shader* shader = m->GetShader().get();
+    return shader && shader->IsLit() && !m->Backdrop() && m->GetFloat("_Glossiness") <= 0.0f &&
+           !HasTexture(*m, "_Illum") && v.lights.local == v.lights.vertexLocal;
+}
+
+// The point or spot light whose intensity the kept pictures follow: the brightest; -1 for none.
+int VaryingLight(const FrameLights& l) {
+    int brightest = -1;
+    for (int i = 0; i < l.local; ++i) {
+        if (brightest < 0 || l.localIntensity[i] > l.localIntensity[brightest])
+            brightest = i;
+    }
+    return brightest;
+}
+
+// Everything the kept pictures are drawn for but the varying light's intensity: the lights, the
+// ambient light, the background and `behind`.
+std::vector<float> KeptKey(const CameraView& v, int varying, int behind) {
+    const FrameLights& l = v.lights;
+    std::vector<float> key;
+    auto add = [&](const auto& value, int n) {
+        for (int i = 0; i < n; ++i)
+            key.push_back(value[i]);
+    };
+    for (int i = 0; i < l.directional; ++i) {
+        add(l.toLight[i], 3);
+        add(l.directionalColor[i], 3);
+    }
+    for (int i = 0; i < l.local; ++i) {
+        add(l.localPosition[i], 4);
+        add(l.localSpot[i], 4);
+        add(i == varying ? l.localUnitColor[i] : l.localColor[i], 3);
+    }
+    add(RenderSettings::AmbientSkyColor(), 4);
+    add(RenderSettings::AmbientGroundColor(), 4);
+    add(v.camera.m_backgroundColor, 4);
+    key.push_back(static_cast<float>(behind));
+    return key;
+}
+
+// Still scenery from its kept pictures, taken off the opaque things to draw. `behind` changes
+// whenever what the frame holds before it does (the kept backdrop's picture).
+void DrawKeptScenery(CameraView& v, std::vector<std::pair<float, MeshRenderer*>>& opaque, int behind) {
+    if (!v.toScreen || !KeptScenery::Enabled())
+        return;
+    std::vector<MeshRenderer*> candidates;
+    for (const auto& [distance, r] : opaque) {
+        if (KeepableScenery(v, *r))
+            candidates.push_back(r);
+    }
+    const std::vector<MeshRenderer*> still = KeptScenery::Still(v.camera, candidates);
+    const int varying = VaryingLight(v.lights);
+    const float intensity = varying >= 0 ? v.lights.localIntensity[varying] : 0.0f;
+    auto draw = [&](const std::vector<MeshRenderer*>& pieces, float at) {
+        FrameLights lights = v.lights;
+        if (varying >= 0)
+            lights.localColor[varying] = lights.localUnitColor[varying] * at;
+        for (MeshRenderer* r : pieces)
+            DrawRenderer(*r, v.viewProjection, lights, v.eye);
+    };
+    if (!KeptScenery::Draw(v.camera, still, KeptKey(v, varying, behind), intensity, draw))
+        return;
+    for (MeshRenderer* r : still) {
+        AddDrawn(r->WorldBounds(), v.viewProjection, v.pixels, r->DrawnMaterial()->SmoothEdges());
+        v.drawn.push_back(r);
+    }
+    opaque.erase(std::remove_if(opaque.begin(), opaque.end(),
+                                [&](const auto& o) {
+                                    return std::find(still.begin(), still.end(), o.second) != still.end();
+                                }),
+                 opaque.end());
 }
 
 // Opaque things near to far: what lies behind fails the depth test before it is shaded.
@@ -471,7 +554,8 @@ void SceneRenderer::Render(Camera& camera) {
     std::vector<Transparent> later;
     SortRenderers(view, opaque, later);
     AddParticles(view, later);
-    DrawKeptBackdrop(view, opaque, later);
+    const bool backdropKept = DrawKeptBackdrop(view, opaque, later);
+    DrawKeptScenery(view, opaque, backdropKept ? KeptBackdrop::PicturesDrawn() : -1);
     DrawOpaque(view, opaque);
     DrawTransparent(view, later);
     if (view.toScreen && GraphicsDevice::OutlineMarks())

@@ -1,0 +1,310 @@
+#include "engine/render/KeptScenery.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <iterator>
+#include <map>
+#include <optional>
+
+#include "engine/core/Runtime.h"
+#include "engine/core/Settings.h"
+#include "engine/object/Transform.h"
+#include "engine/render/Camera.h"
+#include "engine/render/GraphicsDevice.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ScreenPlacement.h"
+#include "engine/render/Texture.h"
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
+namespace engine {
+namespace {
+
+// What a renderer looks like in the camera's view.
+struct Look {
+    ScreenCorners corners{};
+    Material material{std::shared_ptr<Shader>()};
+    const Mesh* mesh = nullptr;
+    int meshChanges = 0;
+    const Texture* texture = nullptr;
+    int64_t uploads = 0;
+
+    bool Same(const Look& o) const {
+        return StillPlaced(corners, o.corners) && material.SameLook(o.material) && mesh == o.mesh &&
+               meshChanges == o.meshChanges && texture == o.texture && uploads == o.uploads;
+    }
+};
+
+std::optional<Look> LookOf(const MeshRenderer& r, const Camera& camera) {
+    const Material* material = r.DrawnMaterial();
+    const Mesh* mesh = r.GetMesh();
+    if (!material || !mesh)
+        return std::nullopt;
+    Look look{PlacedCorners(camera.ViewProjection() * r.GetTransform()->LocalToWorldMatrix(),
+                            mesh->LocalBounds(), camera.PixelRect()),
+              *material,
+              mesh,
+              mesh->Changes(),
+              nullptr,
+              0};
+    if (const std::shared_ptr<Texture> main = material->MainTexture()) {
+        const auto* pixels = dynamic_cast<const Texture2D*>(main.get());
+        if (!pixels)
+            return std::nullopt;  // a picture drawn into (a render texture) can change at any time
+        look.texture = pixels;
+        look.uploads = pixels->UploadedTexels();
+    }
+    return look;
+}
+
+// How long a renderer has looked the same.
+struct Track {
+    const Camera* camera = nullptr;
+    Look look;
+    int frames = 0;
+    int run = 0;  // counts the times it started to stand still
+};
+
+// The pictures, what they were drawn from, and the blend each frame copies in.
+struct Pictures {
+    // The key.
+    std::vector<std::pair<const MeshRenderer*, int>> pieces;  // each with its still run
+    const Camera* camera = nullptr;
+    Rect pixels;
+    std::vector<float> key;
+    int width = 0, height = 0, generation = -1;
+    bool valid = false;
+
+    // GL: the blend, copied in from here, and the rungs' target, whose depth and stencil are too.
+    GLuint blendColour = 0, blendFbo = 0, depth = 0, rungColour = 0, rungFbo = 0;
+    // The camera's rectangle (RGBA8, rows bottom-up) at each rung, and the blend of the moment.
+    std::vector<std::vector<uint8_t>> rungs;
+    std::vector<uint8_t> blend;
+};
+
+struct KeptState {
+    std::map<const MeshRenderer*, Track> tracks;
+    Pictures pictures;
+};
+
+KeptState& State() {
+    return Runtime::Process<KeptState>(Runtime::ProcessSlot::KeptScenery);
+}
+
+// --- The blend ----------------------------------------------------------------------------------
+
+// out = a + (b - a) * t / 128, byte by byte (t in 0..128).
+void Blend(const uint8_t* a, const uint8_t* b, uint8_t* out, size_t n, int t) {
+    size_t i = 0;
+#ifdef __SSE2__
+    const __m128i zero = _mm_setzero_si128(), weight = _mm_set1_epi16(static_cast<short>(t)),
+                  half = _mm_set1_epi16(64);
+    for (; i + 16 <= n; i += 16) {
+        const __m128i va = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + i));
+        const __m128i vb = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i));
+        __m128i lo = _mm_sub_epi16(_mm_unpacklo_epi8(vb, zero), _mm_unpacklo_epi8(va, zero));
+        __m128i hi = _mm_sub_epi16(_mm_unpackhi_epi8(vb, zero), _mm_unpackhi_epi8(va, zero));
+        lo = _mm_add_epi16(_mm_unpacklo_epi8(va, zero),
+                           _mm_srai_epi16(_mm_add_epi16(_mm_mullo_epi16(lo, weight), half), 7));
+        hi = _mm_add_epi16(_mm_unpackhi_epi8(va, zero),
+                           _mm_srai_epi16(_mm_add_epi16(_mm_mullo_epi16(hi, weight), half), 7));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(lo, hi));
+    }
+#endif
+    for (; i < n; ++i)
+        out[i] = static_cast<uint8_t>(a[i] + ((((b[i] - a[i]) * t) + 64) >> 7));
+}
+
+// The blend of the two rungs either side of the intensity (the top two beyond the last rung).
+void BlendAt(Pictures& p, float intensity) {
+    constexpr size_t kCount = std::size(KeptScenery::kRungs);
+    size_t upper = 1;
+    while (upper + 1 < kCount && KeptScenery::kRungs[upper] < intensity)
+        ++upper;
+    const float lo = KeptScenery::kRungs[upper - 1], hi = KeptScenery::kRungs[upper];
+    const float along = std::clamp((intensity - lo) / (hi - lo), 0.0f, 1.0f);
+    p.blend.resize(p.rungs[upper].size());
+    Blend(p.rungs[upper - 1].data(), p.rungs[upper].data(), p.blend.data(), p.blend.size(),
+          static_cast<int>(std::lround(along * 128.0f)));
+}
+
+// --- Drawing the pictures --------------------------------------------------------------------------
+
+void DeleteTargets(Pictures& p) {
+    if (p.generation != GraphicsDevice::Generation())
+        return;  // the context they belonged to is gone
+    const GLuint fbos[2] = {p.blendFbo, p.rungFbo};
+    const GLuint textures[2] = {p.blendColour, p.rungColour};
+    glDeleteFramebuffers(2, fbos);
+    glDeleteTextures(2, textures);
+    glDeleteRenderbuffers(1, &p.depth);
+}
+
+GLuint Texture(int width, int height) {
+    GLuint t = 0;
+    glGenTextures(1, &t);
+    glBindTexture(GL_TEXTURE_2D, t);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    return t;
+}
+
+GLuint Framebuffer(GLuint colour, GLuint depth) {
+    GLuint fbo = 0;
+    glGenFramebuffers(1, &fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colour, 0);
+    if (depth)
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depth);
+    return fbo;
+}
+
+// The targets at the frame's size, made again for a new context or size.
+bool MakeTargets(Pictures& p, int width, int height) {
+    if (p.blendFbo && p.generation == GraphicsDevice::Generation() && p.width == width && p.height == height)
+        return true;
+    if (p.blendFbo)
+        DeleteTargets(p);
+    p.blendColour = Texture(width, height);
+    p.rungColour = Texture(width, height);
+    glGenRenderbuffers(1, &p.depth);
+    glBindRenderbuffer(GL_RENDERBUFFER, p.depth);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width, height);
+    glBindRenderbuffer(GL_RENDERBUFFER, 0);
+    p.blendFbo = Framebuffer(p.blendColour, 0);
+    p.rungFbo = Framebuffer(p.rungColour, p.depth);
+    const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    p.width = width;
+    p.height = height;
+    p.generation = GraphicsDevice::Generation();
+    return complete;
+}
+
+// The rungs: the frame as it stands (what is behind the pieces) with the pieces drawn in at each
+// intensity, read back. The last leaves the pieces' depth, and a cleared stencil, to copy in.
+void DrawRungs(Pictures& p, GLuint frame, const std::vector<MeshRenderer*>& pieces,
+               const KeptScenery::DrawPieces& draw) {
+    const auto x0 = static_cast<GLint>(p.pixels.x), y0 = static_cast<GLint>(p.pixels.y);
+    const auto w = static_cast<GLsizei>(p.pixels.width), h = static_cast<GLsizei>(p.pixels.height);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(x0, y0, w, h);
+    p.rungs.assign(std::size(KeptScenery::kRungs), {});
+    for (size_t k = 0; k < p.rungs.size(); ++k) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, frame);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, p.rungFbo);
+        glBlitFramebuffer(x0, y0, x0 + w, y0 + h, x0, y0, x0 + w, y0 + h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        glBindFramebuffer(GL_FRAMEBUFFER, p.rungFbo);
+        glDepthMask(GL_TRUE);
+        glClearDepth(1.0);
+        glStencilMask(0xFF);
+        glClearStencil(0);
+        glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+        draw(pieces, KeptScenery::kRungs[k]);
+        p.rungs[k].resize(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
+        glReadPixels(x0, y0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, p.rungs[k].data());
+    }
+    glDisable(GL_SCISSOR_TEST);
+    glBindFramebuffer(GL_FRAMEBUFFER, frame);
+}
+
+std::vector<std::pair<const MeshRenderer*, int>> Key(const KeptState& s,
+                                                     const std::vector<MeshRenderer*>& pieces) {
+    std::vector<std::pair<const MeshRenderer*, int>> key;
+    for (const MeshRenderer* r : pieces) {
+        auto it = s.tracks.find(r);
+        key.emplace_back(r, it == s.tracks.end() ? -1 : it->second.run);
+    }
+    return key;
+}
+
+}  // namespace
+
+bool KeptScenery::Enabled() {
+    return Settings::GetInt("renderKeepScenery", 1) != 0 && GraphicsDevice::TakesFrameCopies() &&
+           GraphicsDevice::VertexLighting();
+}
+
+std::vector<MeshRenderer*> KeptScenery::Still(const Camera& camera,
+                                              const std::vector<MeshRenderer*>& candidates) {
+    KeptState& s = State();
+    std::map<const MeshRenderer*, Track> tracks;
+    std::vector<MeshRenderer*> still;
+    for (MeshRenderer* r : candidates) {
+        const std::optional<Look> look = LookOf(*r, camera);
+        if (!look)
+            continue;
+        auto it = s.tracks.find(r);
+        Track t = it == s.tracks.end() ? Track{} : it->second;
+        if (t.camera == &camera && t.look.Same(*look)) {
+            ++t.frames;
+        } else {
+            t = Track{&camera, *look, 0, t.run + 1};
+        }
+        if (t.frames >= kStillFrames)
+            still.push_back(r);
+        tracks[r] = std::move(t);
+    }
+    s.tracks = std::move(tracks);  // renderers no longer among the candidates are forgotten
+    return still;
+}
+
+bool KeptScenery::Draw(const Camera& camera, const std::vector<MeshRenderer*>& pieces,
+                       const std::vector<float>& key, float intensity, const DrawPieces& draw) {
+    KeptState& s = State();
+    Pictures& p = s.pictures;
+    if (pieces.empty() || !Enabled() || camera.m_targetTexture) {
+        p.valid = false;
+        p.rungs.clear();
+        return false;
+    }
+    GLint bound = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &bound);
+    const auto frame = static_cast<GLuint>(bound);
+    const Rect pixels = camera.PixelRect();
+    const auto pieceKey = Key(s, pieces);
+    const bool same = p.valid && p.generation == GraphicsDevice::Generation() &&
+                      p.width == GraphicsDevice::Width() && p.height == GraphicsDevice::Height() &&
+                      p.pieces == pieceKey && p.camera == &camera && p.pixels == pixels && p.key == key;
+    if (!same) {
+        p.valid = false;
+        if (!MakeTargets(p, GraphicsDevice::Width(), GraphicsDevice::Height())) {
+            glBindFramebuffer(GL_FRAMEBUFFER, frame);
+            return false;
+        }
+        p.pixels = pixels;
+        DrawRungs(p, frame, pieces, draw);
+        p.pieces = pieceKey;
+        p.camera = &camera;
+        p.key = key;
+        p.valid = true;
+    }
+    BlendAt(p, intensity);
+
+    const auto x0 = static_cast<GLint>(pixels.x), y0 = static_cast<GLint>(pixels.y);
+    const auto w = static_cast<GLsizei>(pixels.width), h = static_cast<GLsizei>(pixels.height);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glBindTexture(GL_TEXTURE_2D, p.blendColour);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, x0, y0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, p.blend.data());
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, frame);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, p.blendFbo);
+    glBlitFramebuffer(x0, y0, x0 + w, y0 + h, x0, y0, x0 + w, y0 + h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, p.rungFbo);
+    glBlitFramebuffer(x0, y0, x0 + w, y0 + h, x0, y0, x0 + w, y0 + h,
+                      GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, frame);
+    return true;
+}
+
+}  // namespace engine

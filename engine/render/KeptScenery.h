@@ -1,0 +1,49 @@
+#pragma once
+
+#include <functional>
+#include <vector>
+
+namespace engine {
+
+class Camera;
+class MeshRenderer;
+
+// Still scenery lit at its vertices, whose only change is the intensity of one light (the kiln round
+// the pot while the fire's light flickers and grows), kept as pictures: the frame with the scenery
+// drawn in at a ladder of that light's intensities (kRungs), and the scenery's depth. Each frame
+// takes the two pictures either side of the intensity of the moment, blends them on the CPU by
+// where it lies between, and copies the blend and the depth into the frame, instead of the scenery
+// being drawn again: on a software rasterizer drawing it was most of the frame, while the blend and
+// the copies are plain memory work. Between two rungs a pixel follows its light's display value in a
+// straight line instead of its curve; the rungs are close enough that this stays within about half
+// a display level. A renderer is kept once it has stood still in the camera's view, with the same
+// mesh, material and texture, for kStillFrames frames; anything else changing (the other lights,
+// what stands behind) draws the pictures again. The setting "renderKeepScenery" 0 draws the
+// scenery every frame instead.
+class KeptScenery {
+  public:
+    static constexpr int kStillFrames = 30;
+    // The intensities the pictures are drawn at: closer where the display value bends most.
+    static constexpr float kRungs[] = {0.0f, 0.5f, 1.0f, 1.5f, 2.0f, 2.5f,  3.0f,  4.0f,
+                                       5.0f, 6.0f, 8.0f, 10.f, 12.f, 14.0f, 16.0f, 18.0f};
+
+    // Draws the pieces into the picture bound now (depth tested and written as usual) with the
+    // varying light at this intensity.
+    using DrawPieces = std::function<void(const std::vector<MeshRenderer*>& pieces, float intensity)>;
+
+    // Whether scenery can be kept at all this frame (the setting, and a frame that takes copies).
+    static bool Enabled();
+    // Of the candidates (opaque, lit at the vertices), those that have stood still long enough in
+    // the camera's view to be kept; every candidate's look is noted for the next frame.
+    static std::vector<MeshRenderer*> Still(const Camera& camera,
+                                            const std::vector<MeshRenderer*>& candidates);
+    // Into the frame bound now, over the camera's rectangle: the pieces as lit by the varying light
+    // at `intensity`, over what the frame holds behind them, and their depth; the pictures drawn
+    // again first when anything else changed (`key`: everything else the pieces' light depends on,
+    // as numbers, and a number that changes whenever what the frame holds behind them does). False
+    // when nothing was copied (the pieces are then drawn as usual).
+    static bool Draw(const Camera& camera, const std::vector<MeshRenderer*>& pieces,
+                     const std::vector<float>& key, float intensity, const DrawPieces& draw);
+};
+
+}  // namespace engine
