@@ -93,6 +93,7 @@ struct Pictures {
 struct KeptState {
     std::map<const MeshRenderer*, Track> tracks;
     Pictures pictures;
+    int kept = 0;  // pieces copied into the last frame
 };
 
 KeptState& State() {
@@ -101,39 +102,61 @@ KeptState& State() {
 
 // --- The blend ----------------------------------------------------------------------------------
 
-// out = a + (b - a) * t / 128, byte by byte (t in 0..128).
-void Blend(const uint8_t* a, const uint8_t* b, uint8_t* out, size_t n, int t) {
+// Byte by byte, the straight line from rung a to rung b at t / 128 (t in 0..128). Where b is white
+// the colour ran past white between the rungs, and the line would fall short of white on the way:
+// there it follows the slope below a instead (from rung p below it, scaled by e / 64 for the two
+// rungs' spacings), up to white. More light only ever brightens, so that slope is the steeper one.
+void Blend(const uint8_t* p, const uint8_t* a, const uint8_t* b, uint8_t* out, size_t n, int t, int e) {
     size_t i = 0;
 #ifdef __SSE2__
-    const __m128i zero = _mm_setzero_si128(), weight = _mm_set1_epi16(static_cast<short>(t)),
-                  half = _mm_set1_epi16(64);
+    const __m128i zero = _mm_setzero_si128(), white = _mm_set1_epi16(255);
+    const __m128i along = _mm_set1_epi16(static_cast<short>(t)),
+                  beyond = _mm_set1_epi16(static_cast<short>(e));
+    auto half = [&](__m128i vp, __m128i va, __m128i vb) {
+        const __m128i line = _mm_add_epi16(
+            va, _mm_srai_epi16(
+                    _mm_add_epi16(_mm_mullo_epi16(_mm_sub_epi16(vb, va), along), _mm_set1_epi16(64)), 7));
+        const __m128i slope = _mm_add_epi16(
+            va, _mm_srai_epi16(
+                    _mm_add_epi16(_mm_mullo_epi16(_mm_sub_epi16(va, vp), beyond), _mm_set1_epi16(32)), 6));
+        const __m128i clipped = _mm_cmpeq_epi16(vb, white);
+        return _mm_or_si128(_mm_and_si128(clipped, _mm_max_epi16(line, slope)),
+                            _mm_andnot_si128(clipped, line));
+    };
     for (; i + 16 <= n; i += 16) {
+        const __m128i vp = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
         const __m128i va = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + i));
         const __m128i vb = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i));
-        __m128i lo = _mm_sub_epi16(_mm_unpacklo_epi8(vb, zero), _mm_unpacklo_epi8(va, zero));
-        __m128i hi = _mm_sub_epi16(_mm_unpackhi_epi8(vb, zero), _mm_unpackhi_epi8(va, zero));
-        lo = _mm_add_epi16(_mm_unpacklo_epi8(va, zero),
-                           _mm_srai_epi16(_mm_add_epi16(_mm_mullo_epi16(lo, weight), half), 7));
-        hi = _mm_add_epi16(_mm_unpackhi_epi8(va, zero),
-                           _mm_srai_epi16(_mm_add_epi16(_mm_mullo_epi16(hi, weight), half), 7));
+        const __m128i lo =
+            half(_mm_unpacklo_epi8(vp, zero), _mm_unpacklo_epi8(va, zero), _mm_unpacklo_epi8(vb, zero));
+        const __m128i hi =
+            half(_mm_unpackhi_epi8(vp, zero), _mm_unpackhi_epi8(va, zero), _mm_unpackhi_epi8(vb, zero));
         _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(lo, hi));
     }
 #endif
-    for (; i < n; ++i)
-        out[i] = static_cast<uint8_t>(a[i] + ((((b[i] - a[i]) * t) + 64) >> 7));
+    for (; i < n; ++i) {
+        int v = a[i] + ((((b[i] - a[i]) * t) + 64) >> 7);
+        if (b[i] == 255)
+            v = std::max(v, a[i] + ((((a[i] - p[i]) * e) + 32) >> 6));
+        out[i] = static_cast<uint8_t>(std::clamp(v, 0, 255));
+    }
 }
 
-// The blend of the two rungs either side of the intensity (the top two beyond the last rung).
+// The blend of the two rungs either side of the intensity.
 void BlendAt(Pictures& p, float intensity) {
     constexpr size_t kCount = std::size(KeptScenery::kRungs);
+    const float* rungs = KeptScenery::kRungs;
     size_t upper = 1;
-    while (upper + 1 < kCount && KeptScenery::kRungs[upper] < intensity)
+    while (upper + 1 < kCount && rungs[upper] < intensity)
         ++upper;
-    const float lo = KeptScenery::kRungs[upper - 1], hi = KeptScenery::kRungs[upper];
-    const float along = std::clamp((intensity - lo) / (hi - lo), 0.0f, 1.0f);
+    const size_t lower = upper - 1, below = upper >= 2 ? upper - 2 : lower;
+    const float along = std::clamp((intensity - rungs[lower]) / (rungs[upper] - rungs[lower]), 0.0f, 1.0f);
+    // Past the lower rung in steps of the spacing below it (the spacing at most doubles upwards).
+    const float beyond = below == lower ? 0.0f : (intensity - rungs[lower]) / (rungs[lower] - rungs[below]);
     p.blend.resize(p.rungs[upper].size());
-    Blend(p.rungs[upper - 1].data(), p.rungs[upper].data(), p.blend.data(), p.blend.size(),
-          static_cast<int>(std::lround(along * 128.0f)));
+    Blend(p.rungs[below].data(), p.rungs[lower].data(), p.rungs[upper].data(), p.blend.data(), p.blend.size(),
+          static_cast<int>(std::lround(along * 128.0f)),
+          static_cast<int>(std::lround(std::clamp(beyond, 0.0f, 2.0f) * 64.0f)));
 }
 
 // --- Drawing the pictures --------------------------------------------------------------------------
@@ -263,11 +286,14 @@ bool KeptScenery::Draw(const Camera& camera, const std::vector<MeshRenderer*>& p
                        const std::vector<float>& key, float intensity, const DrawPieces& draw) {
     KeptState& s = State();
     Pictures& p = s.pictures;
+    s.kept = 0;
     if (pieces.empty() || !Enabled() || camera.m_targetTexture) {
         p.valid = false;
         p.rungs.clear();
         return false;
     }
+    if (!(intensity >= 0.0f && intensity <= kRungs[std::size(kRungs) - 1]))
+        return false;  // off the ladder: drawn as usual, the pictures kept for when it comes back
     GLint bound = 0;
     glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &bound);
     const auto frame = static_cast<GLuint>(bound);
@@ -304,7 +330,12 @@ bool KeptScenery::Draw(const Camera& camera, const std::vector<MeshRenderer*>& p
     glBlitFramebuffer(x0, y0, x0 + w, y0 + h, x0, y0, x0 + w, y0 + h,
                       GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT, GL_NEAREST);
     glBindFramebuffer(GL_FRAMEBUFFER, frame);
+    s.kept = static_cast<int>(pieces.size());
     return true;
+}
+
+int KeptScenery::PiecesKept() {
+    return State().kept;
 }
 
 }  // namespace engine

@@ -38,12 +38,14 @@ class KeptScenery {
     static std::vector<MeshRenderer*> Still(const Camera& camera,
                                             const std::vector<MeshRenderer*>& candidates);
     // Into the frame bound now, over the camera's rectangle: the pieces as lit by the varying light
-    // at `intensity`, over what the frame holds behind them, and their depth; the pictures drawn
-    // again first when anything else changed (`key`: everything else the pieces' light depends on,
-    // as numbers, and a number that changes whenever what the frame holds behind them does). False
-    // when nothing was copied (the pieces are then drawn as usual).
+    // at `intensity` (up to the top rung; beyond it they are drawn as usual), over what the frame holds
+    // behind them, and their depth; the pictures drawn again first when anything else changed (`key`:
+    // everything else the pieces' light depends on, as numbers, and a number that changes whenever what the
+    // frame holds behind them does). False when nothing was copied (the pieces are then drawn as usual).
     static bool Draw(const Camera& camera, const std::vector<MeshRenderer*>& pieces,
                      const std::vector<float>& key, float intensity, const DrawPieces& draw);
+    // How many pieces the last frame copied in (0 when it drew them all).
+    static int PiecesKept();
 };
 
 }  // namespace engine

@@ -9,6 +9,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Graphics.h"
 #include "engine/render/GraphicsDevice.h"
+#include "engine/render/KeptScenery.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
@@ -619,4 +620,66 @@ TEST_F(GLTest, SprayShowsTheUnderTextureWherePaintIsAndIllumAddsABand) {
     quad->GetMaterial()->SetTextureOffset("_Illum", {0, 0.5f});
     pixels = Frame();
     EXPECT_GT(Luma(At(pixels, kWidth, kHeight, cx, cy - 20)), top - 5.0f);
+}
+
+// Still scenery lit at its vertices, kept as pictures at a ladder of its light's intensities, gives
+// the frame drawing it would: between the rungs, beyond the last one, with something passing in
+// front of it and behind it, once it moves and once its texture changes.
+TEST_F(GLTest, KeptSceneryLooksAsDrawnAndFollowsItsChanges) {
+    // Unsmoothed, so that every pixel shows the picture itself.
+    Settings::Override("renderSamples", "1");
+    ASSERT_TRUE(GraphicsDevice::InitHeadless(kWidth, kHeight));
+    Settings::ClearOverrides();
+    ASSERT_TRUE(GraphicsDevice::VertexLighting()) << "the default on a software rasterizer";
+    ASSERT_TRUE(GraphicsDevice::TakesFrameCopies());
+    Engine::Reset(1);
+    MakeCamera();
+    RenderSettings::SetAmbientSkyColor(Vec4(0.2f, 0.2f, 0.25f, 1));
+    MakeLight(LightType::Directional, {5, 3, -2}, {0, 0, 0}, Vec4(1, 0.95f, 0.9f, 1), 0.6f);
+    Light* fire =
+        MakeLight(LightType::Point, {-0.6f, -0.4f, -1.6f}, {0, 0, 0}, Vec4(1, 0.55f, 0.25f, 1), 2.0f);
+    fire->m_range = 4.0f;
+    fire->m_renderMode = LightRenderMode::Vertex;
+    auto bricks = std::make_shared<Material>("Potwise/Lit");
+    auto texture = HalfAndHalf();
+    texture->SetFilter(FilterMode::Bilinear);
+    bricks->SetMainTexture(texture);
+    MeshRenderer* wall = MakeObject("Wall", Mesh::Sphere(1.2f, 24, 16), bricks, {0, 0, 0.5f});
+    auto red = std::make_shared<Material>("Potwise/Unlit");
+    red->SetColor(Vec4(1, 0, 0, 1));
+    MeshRenderer* mover = MakeObject("Mover", Mesh::Cube(0.5f), red, {2.5f, 0, 0});
+    for (int i = 0; i <= KeptScenery::kStillFrames; ++i)
+        Frame();
+    // The frame kept (when it could be) against the same frame drawn.
+    auto compare = [&](const char* what, bool kept) {
+        SCOPED_TRACE(what);
+        const auto a = Frame();
+        EXPECT_EQ(KeptScenery::PiecesKept(), kept ? 1 : 0);
+        Settings::Override("renderKeepScenery", "0");
+        const auto b = Frame();
+        Settings::ClearOverrides();
+        int worst = 0, lit = 0;
+        for (size_t i = 0; i < a.size(); ++i) {
+            worst = std::max(worst, std::abs(int(a[i]) - int(b[i])));
+            lit += i % 4 == 1 && std::max(b[i], b[i + 1]) > 40;  // the green or blue half
+        }
+        EXPECT_LE(worst, 3);
+        EXPECT_GT(lit, 500) << "the wall is there to see";
+    };
+    for (float intensity : {2.0f, 0.7f, 2.2f, 9.0f, 17.3f}) {
+        fire->m_intensity = intensity;
+        compare(("at intensity " + std::to_string(intensity)).c_str(), true);
+    }
+    fire->m_intensity = 25.0f;
+    compare("beyond the last rung", false);
+    fire->m_intensity = 3.3f;
+    mover->GetTransform()->SetPosition({0.2f, 0.1f, -1.0f});
+    compare("something in front", true);
+    mover->GetTransform()->SetPosition({0.2f, 0.1f, 2.5f});
+    compare("something behind", true);
+    texture->SetPixel(0, 0, {255, 255, 255, 255});
+    texture->Apply();
+    compare("its texture changed", false);
+    wall->GetTransform()->SetPosition({0.3f, 0, 0.5f});
+    compare("moved", false);
 }
