@@ -398,11 +398,11 @@ bool MarkEdges() {
     return true;
 }
 
-// The resolve image bound for a filter pass over the rectangle (scissored to it), the scene's
-// single-sampled colour as texture 0.
-void BeginFilterPass(int x0, int y0, int x1, int y1) {
+// The target (the resolve image unless said) bound for a filter pass over the rectangle (scissored
+// to it), the scene's single-sampled colour as texture 0.
+void BeginFilterPass(int x0, int y0, int x1, int y1, GLuint target = 0) {
     DeviceState& s = State();
-    glBindFramebuffer(GL_FRAMEBUFFER, s.fb.resolveFbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, target ? target : s.fb.resolveFbo);
     glViewport(0, 0, s.width, s.height);
     glEnable(GL_SCISSOR_TEST);
     glScissor(x0, y0, x1 - x0, y1 - y0);
@@ -432,15 +432,17 @@ void FilterRect(int x0, int y0, int x1, int y1) {
 
 // The filter along the outlines marked in the resolve image's stencil: the scene around the
 // rectangle (as far as the filter reads) is copied aside first, and the filter reads the copy.
-void FilterAlongOutlines(int x0, int y0, int x1, int y1) {
+void FilterAlongOutlines(int x0, int y0, int x1, int y1, GLuint target = 0) {
     DeviceState& s = State();
+    if (!target)
+        target = s.fb.resolveFbo;
     constexpr int kReach = 5;  // the filter reads at most this many pixels from the one it writes
     const int cx0 = std::max(x0 - kReach, 0), cy0 = std::max(y0 - kReach, 0);
     const int cx1 = std::min(x1 + kReach, s.width), cy1 = std::min(y1 + kReach, s.height);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, s.fb.resolveFbo);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, target);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, s.fb.sceneFbo);
     glBlitFramebuffer(cx0, cy0, cx1, cy1, cx0, cy0, cx1, cy1, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-    BeginFilterPass(x0, y0, x1, y1);
+    BeginFilterPass(x0, y0, x1, y1, target);
     glEnable(GL_STENCIL_TEST);
     glStencilMask(0xFF);
     glStencilFunc(GL_EQUAL, GraphicsDevice::kEdgeMark, 0xFF);
@@ -596,6 +598,15 @@ int GraphicsDevice::Samples() {
 bool GraphicsDevice::EdgeFilter() {
     return State().ready && State().edgeFilter;
 }
+bool GraphicsDevice::SmoothMarkedOutlines(unsigned framebuffer, int x0, int y0, int x1, int y1) {
+    DeviceState& s = State();
+    if (!s.ready || !s.outlines || s.sceneResolved || !framebuffer)
+        return false;
+    FilterAlongOutlines(std::max(x0, 0), std::max(y0, 0), std::min(x1, s.width), std::min(y1, s.height),
+                        framebuffer);
+    return true;
+}
+
 bool GraphicsDevice::TakesFrameCopies() {
     const DeviceState& s = State();
     return s.ready && s.fb.drawFbo == s.fb.resolveFbo && s.fb.resolveFbo != 0 && s.fb.resolveColor != 0;

@@ -39,6 +39,11 @@ class GraphicsDevice {
     // it off).
     static bool OutlineMarks();
     static constexpr int kEdgeMark = 1;
+    // Smooths the outlines marked in the stencil of another picture of the frame's size and format
+    // (with a depth and stencil buffer) over a rectangle, as the scene's are when it ends (kept
+    // scenery's pictures); the GL state is left as after the scene's. False, with nothing done,
+    // when the frame does not mark outlines or its scene has ended.
+    static bool SmoothMarkedOutlines(unsigned framebuffer, int x0, int y0, int x1, int y1);
     // The scene is drawn straight into a single-sampled RGBA8 image of our own, so a picture of that
     // format can be copied into it as it is (KeptBackdrop).
     static bool TakesFrameCopies();

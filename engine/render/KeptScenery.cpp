@@ -220,10 +220,10 @@ void DrawRungs(Pictures& p, GLuint frame, const std::vector<MeshRenderer*>& piec
     const auto x0 = static_cast<GLint>(p.pixels.x), y0 = static_cast<GLint>(p.pixels.y);
     const auto w = static_cast<GLsizei>(p.pixels.width), h = static_cast<GLsizei>(p.pixels.height);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glEnable(GL_SCISSOR_TEST);
-    glScissor(x0, y0, w, h);
     p.rungs.assign(std::size(KeptScenery::kRungs), {});
     for (size_t k = 0; k < p.rungs.size(); ++k) {
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(x0, y0, w, h);
         glBindFramebuffer(GL_READ_FRAMEBUFFER, frame);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, p.rungFbo);
         glBlitFramebuffer(x0, y0, x0 + w, y0 + h, x0, y0, x0 + w, y0 + h, GL_COLOR_BUFFER_BIT, GL_NEAREST);

@@ -27,8 +27,9 @@ class KeptScenery {
     static constexpr float kRungs[] = {0.0f, 0.5f, 1.0f, 1.5f, 2.0f, 2.5f,  3.0f,  4.0f,
                                        5.0f, 6.0f, 8.0f, 10.f, 12.f, 14.0f, 16.0f, 18.0f};
 
-    // Draws the pieces into the picture bound now (depth tested and written as usual) with the
-    // varying light at this intensity.
+    // Draws the pieces into the picture bound now as the frame would show them (depth tested and
+    // written as usual, outlines smoothed where the frame smooths them, the stencil left cleared)
+    // with the varying light at this intensity.
     using DrawPieces = std::function<void(const std::vector<MeshRenderer*>& pieces, float intensity)>;
 
     // Whether scenery can be kept at all this frame (the setting, and a frame that takes copies).

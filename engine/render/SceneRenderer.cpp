@@ -427,6 +427,33 @@ std::vector<float> KeptKey(const CameraView& v, int varying, int behind) {
     return key;
 }
 
+// Where the frame marks outlines, the kept pictures have the pieces' outlines smoothed in them as
+// the frame's would be, and the frame then smooths only what is drawn over them.
+void SmoothKeptPicture(const CameraView& v, const std::vector<MeshRenderer*>& pieces) {
+    if (!GraphicsDevice::OutlineMarks())
+        return;
+    GLint bound = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &bound);
+    std::vector<MeshRenderer*> smoothed;
+    for (MeshRenderer* r : pieces) {
+        if (r->DrawnMaterial()->SmoothEdges())
+            smoothed.push_back(r);
+    }
+    EdgeMarks::Draw(v.camera, smoothed);
+    const Rect& px = v.pixels;
+    GraphicsDevice::SmoothMarkedOutlines(static_cast<unsigned>(bound), static_cast<int>(px.x),
+                                         static_cast<int>(px.y), static_cast<int>(px.x + px.width),
+                                         static_cast<int>(px.y + px.height));
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(bound));
+    glStencilMask(0xFF);
+    glClearStencil(0);
+    glClear(GL_STENCIL_BUFFER_BIT);
+    glViewport(static_cast<GLint>(px.x), static_cast<GLint>(px.y), static_cast<GLsizei>(px.width),
+               static_cast<GLsizei>(px.height));
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+}
+
 // Still scenery from its kept pictures, taken off the opaque things to draw. `behind` changes
 // whenever what the frame holds before it does (the kept backdrop's picture).
 void DrawKeptScenery(CameraView& v, std::vector<std::pair<float, MeshRenderer*>>& opaque, int behind) {
@@ -446,12 +473,16 @@ void DrawKeptScenery(CameraView& v, std::vector<std::pair<float, MeshRenderer*>>
             lights.localColor[varying] = lights.localUnitColor[varying] * at;
         for (MeshRenderer* r : pieces)
             DrawRenderer(*r, v.viewProjection, lights, v.eye);
+        SmoothKeptPicture(v, pieces);
     };
     if (!KeptScenery::Draw(v.camera, still, KeptKey(v, varying, behind), intensity, draw))
         return;
+    const bool smoothedAlready = GraphicsDevice::OutlineMarks();
     for (MeshRenderer* r : still) {
-        AddDrawn(r->WorldBounds(), v.viewProjection, v.pixels, r->DrawnMaterial()->SmoothEdges());
-        v.drawn.push_back(r);
+        AddDrawn(r->WorldBounds(), v.viewProjection, v.pixels,
+                 r->DrawnMaterial()->SmoothEdges() && !smoothedAlready);
+        if (!smoothedAlready)
+            v.drawn.push_back(r);
     }
     opaque.erase(std::remove_if(opaque.begin(), opaque.end(),
                                 [&](const auto& o) {

@@ -683,3 +683,35 @@ TEST_F(GLTest, KeptSceneryLooksAsDrawnAndFollowsItsChanges) {
     wall->GetTransform()->SetPosition({0.3f, 0, 0.5f});
     compare("moved", false);
 }
+
+// Where the frame smooths outlines, kept scenery comes with its outlines smoothed as drawing it
+// would have them.
+TEST_F(GLTest, KeptSceneryIsSmoothedAsDrawn) {
+    ASSERT_TRUE(GraphicsDevice::OutlineMarks()) << "the default on a software rasterizer";
+    MakeCamera();
+    MakeLight(LightType::Directional, {5, 3, -2}, {0, 0, 0}, Vec4(1, 0.95f, 0.9f, 1), 0.8f);
+    Light* fire =
+        MakeLight(LightType::Point, {-0.6f, -0.4f, -1.6f}, {0, 0, 0}, Vec4(1, 0.55f, 0.25f, 1), 5.0f);
+    fire->m_range = 4.0f;
+    fire->m_renderMode = LightRenderMode::Vertex;
+    auto clay = std::make_shared<Material>("Potwise/Lit");
+    clay->SetColor(Vec4(0.9f, 0.7f, 0.5f, 1));
+    MeshRenderer* box = MakeObject("Box", Mesh::Cube(1.2f), clay, {0, 0, 0.5f});
+    box->GetTransform()->SetEulerAngles({20, 30, 10});
+    for (int i = 0; i <= KeptScenery::kStillFrames; ++i)
+        Frame();
+    fire->m_intensity = 4.5f;
+    const auto kept = Frame();
+    ASSERT_EQ(KeptScenery::PiecesKept(), 1);
+    Settings::Override("renderKeepScenery", "0");
+    const auto drawn = Frame();
+    Settings::ClearOverrides();
+    // Between two rungs the filter may take another direction at a pixel or two of the outline.
+    int off = 0, between = 0;
+    for (size_t i = 0; i < kept.size(); i += 4) {
+        off += std::abs(int(kept[i]) - int(drawn[i])) > 4;
+        between += drawn[i] > 20 && drawn[i] < 150;  // the smoothed outline, part box, part background
+    }
+    EXPECT_LE(off, 4);
+    EXPECT_GT(between, 40) << "the drawn outline is smoothed";
+}
