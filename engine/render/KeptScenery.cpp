@@ -73,6 +73,14 @@ struct Track {
     int run = 0;  // counts the times it started to stand still
 };
 
+// What a run of kChunk bytes of the pictures does between the rungs.
+constexpr size_t kChunk = 16;
+enum class Chunk : uint8_t {
+    Still,  // the same at every rung: the blend keeps what it holds
+    Line,   // changes, never reaching white
+    White,  // reaches white somewhere on the ladder
+};
+
 // The pictures, what they were drawn from, and the blend each frame copies in.
 struct Pictures {
     // The key.
@@ -87,7 +95,8 @@ struct Pictures {
     GLuint blendColour = 0, blendFbo = 0, depth = 0, rungColour = 0, rungFbo = 0;
     // The camera's rectangle (RGBA8, rows bottom-up) at each rung, and the blend of the moment.
     std::vector<std::vector<uint8_t>> rungs;
-    std::vector<uint8_t> blend;
+    std::vector<uint8_t> blend;  // starts as the first rung: its still chunks are never written again
+    std::vector<Chunk> chunks;
 };
 
 struct KeptState {
@@ -102,44 +111,79 @@ KeptState& State() {
 
 // --- The blend ----------------------------------------------------------------------------------
 
-// Byte by byte, the straight line from rung a to rung b at t / 128 (t in 0..128). Where b is white
+// The straight line from rung a to rung b at t / 128 (t in 0..128), byte by byte. Where b is white
 // the colour ran past white between the rungs, and the line would fall short of white on the way:
 // there it follows the slope below a instead (from rung p below it, scaled by e / 64 for the two
 // rungs' spacings), up to white. More light only ever brightens, so that slope is the steeper one.
-void Blend(const uint8_t* p, const uint8_t* a, const uint8_t* b, uint8_t* out, size_t n, int t, int e) {
-    size_t i = 0;
+int BlendByte(uint8_t p, uint8_t a, uint8_t b, int t, int e) {
+    int v = a + ((((b - a) * t) + 64) >> 7);
+    if (b == 255)
+        v = std::max(v, a + ((((a - p) * e) + 32) >> 6));
+    return std::clamp(v, 0, 255);
+}
+
 #ifdef __SSE2__
-    const __m128i zero = _mm_setzero_si128(), white = _mm_set1_epi16(255);
-    const __m128i along = _mm_set1_epi16(static_cast<short>(t)),
-                  beyond = _mm_set1_epi16(static_cast<short>(e));
-    auto half = [&](__m128i vp, __m128i va, __m128i vb) {
-        const __m128i line = _mm_add_epi16(
-            va, _mm_srai_epi16(
-                    _mm_add_epi16(_mm_mullo_epi16(_mm_sub_epi16(vb, va), along), _mm_set1_epi16(64)), 7));
-        const __m128i slope = _mm_add_epi16(
-            va, _mm_srai_epi16(
-                    _mm_add_epi16(_mm_mullo_epi16(_mm_sub_epi16(va, vp), beyond), _mm_set1_epi16(32)), 6));
-        const __m128i clipped = _mm_cmpeq_epi16(vb, white);
-        return _mm_or_si128(_mm_and_si128(clipped, _mm_max_epi16(line, slope)),
-                            _mm_andnot_si128(clipped, line));
-    };
-    for (; i + 16 <= n; i += 16) {
-        const __m128i vp = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
-        const __m128i va = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + i));
-        const __m128i vb = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i));
-        const __m128i lo =
-            half(_mm_unpacklo_epi8(vp, zero), _mm_unpacklo_epi8(va, zero), _mm_unpacklo_epi8(vb, zero));
-        const __m128i hi =
-            half(_mm_unpackhi_epi8(vp, zero), _mm_unpackhi_epi8(va, zero), _mm_unpackhi_epi8(vb, zero));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(lo, hi));
-    }
+__m128i Line16(__m128i va, __m128i vb, __m128i along) {
+    return _mm_add_epi16(
+        va,
+        _mm_srai_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_sub_epi16(vb, va), along), _mm_set1_epi16(64)), 7));
+}
+
+__m128i White16(__m128i vp, __m128i va, __m128i vb, __m128i along, __m128i beyond) {
+    const __m128i line = Line16(va, vb, along);
+    const __m128i slope = _mm_add_epi16(
+        va,
+        _mm_srai_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_sub_epi16(va, vp), beyond), _mm_set1_epi16(32)), 6));
+    const __m128i clipped = _mm_cmpeq_epi16(vb, _mm_set1_epi16(255));
+    return _mm_or_si128(_mm_and_si128(clipped, _mm_max_epi16(line, slope)), _mm_andnot_si128(clipped, line));
+}
 #endif
-    for (; i < n; ++i) {
-        int v = a[i] + ((((b[i] - a[i]) * t) + 64) >> 7);
-        if (b[i] == 255)
-            v = std::max(v, a[i] + ((((a[i] - p[i]) * e) + 32) >> 6));
-        out[i] = static_cast<uint8_t>(std::clamp(v, 0, 255));
+
+// The blend of rungs a and b (p below a) into out, chunk by chunk as the chunks say.
+void Blend(const uint8_t* p, const uint8_t* a, const uint8_t* b, uint8_t* out, size_t n,
+           const std::vector<Chunk>& chunks, int t, int e) {
+#ifdef __SSE2__
+    const __m128i zero = _mm_setzero_si128(), along = _mm_set1_epi16(static_cast<short>(t)),
+                  beyond = _mm_set1_epi16(static_cast<short>(e));
+#endif
+    for (size_t c = 0; c < chunks.size(); ++c) {
+        const size_t i = c * kChunk;
+        if (chunks[c] == Chunk::Still)
+            continue;
+#ifdef __SSE2__
+        if (i + kChunk <= n) {
+            const __m128i va = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + i));
+            const __m128i vb = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i));
+            const __m128i alo = _mm_unpacklo_epi8(va, zero), ahi = _mm_unpackhi_epi8(va, zero);
+            const __m128i blo = _mm_unpacklo_epi8(vb, zero), bhi = _mm_unpackhi_epi8(vb, zero);
+            __m128i lo, hi;
+            if (chunks[c] == Chunk::Line) {
+                lo = Line16(alo, blo, along);
+                hi = Line16(ahi, bhi, along);
+            } else {
+                const __m128i vp = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+                lo = White16(_mm_unpacklo_epi8(vp, zero), alo, blo, along, beyond);
+                hi = White16(_mm_unpackhi_epi8(vp, zero), ahi, bhi, along, beyond);
+            }
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(lo, hi));
+            continue;
+        }
+#endif
+        for (size_t j = i; j < std::min(i + kChunk, n); ++j)
+            out[j] = static_cast<uint8_t>(BlendByte(p[j], a[j], b[j], t, e));
     }
+}
+
+// What each chunk does between the first rung and the last (more light only ever brightens).
+std::vector<Chunk> Chunks(const std::vector<uint8_t>& first, const std::vector<uint8_t>& last) {
+    std::vector<Chunk> chunks((first.size() + kChunk - 1) / kChunk, Chunk::Still);
+    for (size_t i = 0; i < first.size(); ++i) {
+        if (first[i] == last[i])
+            continue;
+        Chunk& c = chunks[i / kChunk];
+        c = last[i] == 255 ? Chunk::White : std::max(c, Chunk::Line);
+    }
+    return chunks;
 }
 
 // The blend of the two rungs either side of the intensity.
@@ -153,9 +197,8 @@ void BlendAt(Pictures& p, float intensity) {
     const float along = std::clamp((intensity - rungs[lower]) / (rungs[upper] - rungs[lower]), 0.0f, 1.0f);
     // Past the lower rung in steps of the spacing below it (the spacing at most doubles upwards).
     const float beyond = below == lower ? 0.0f : (intensity - rungs[lower]) / (rungs[lower] - rungs[below]);
-    p.blend.resize(p.rungs[upper].size());
     Blend(p.rungs[below].data(), p.rungs[lower].data(), p.rungs[upper].data(), p.blend.data(), p.blend.size(),
-          static_cast<int>(std::lround(along * 128.0f)),
+          p.chunks, static_cast<int>(std::lround(along * 128.0f)),
           static_cast<int>(std::lround(std::clamp(beyond, 0.0f, 2.0f) * 64.0f)));
 }
 
@@ -239,6 +282,8 @@ void DrawRungs(Pictures& p, GLuint frame, const std::vector<MeshRenderer*>& piec
     }
     glDisable(GL_SCISSOR_TEST);
     glBindFramebuffer(GL_FRAMEBUFFER, frame);
+    p.chunks = Chunks(p.rungs.front(), p.rungs.back());
+    p.blend = p.rungs.front();
 }
 
 std::vector<std::pair<const MeshRenderer*, int>> Key(const KeptState& s,
