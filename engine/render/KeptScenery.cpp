@@ -3,12 +3,14 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <iterator>
 #include <map>
 #include <optional>
+#include <utility>
 
 #include "engine/core/Runtime.h"
 #include "engine/core/Settings.h"
@@ -77,8 +79,15 @@ struct Track {
 constexpr size_t kChunk = 16;
 enum class Chunk : uint8_t {
     Still,  // the same at every rung: the blend keeps what it holds
+    Flat,   // the same at both rungs of a pair, not at all: copied
     Line,   // changes, never reaching white
     White,  // reaches white somewhere on the ladder
+};
+
+// Runs of chunks alike, of the kinds that change.
+struct Run {
+    size_t begin, end;  // bytes
+    Chunk kind;
 };
 
 // The pictures, what they were drawn from, and the blend each frame copies in.
@@ -95,8 +104,8 @@ struct Pictures {
     GLuint blendColour = 0, blendFbo = 0, depth = 0, rungColour = 0, rungFbo = 0;
     // The camera's rectangle (RGBA8, rows bottom-up) at each rung, and the blend of the moment.
     std::vector<std::vector<uint8_t>> rungs;
-    std::vector<uint8_t> blend;  // starts as the first rung: its still chunks are never written again
-    std::vector<Chunk> chunks;
+    std::vector<uint8_t> blend;  // starts as the first rung: what no rung changes is never written again
+    std::vector<std::vector<Run>> runs;  // for the rungs below each rung, what changes between them
 };
 
 struct KeptState {
@@ -139,51 +148,95 @@ __m128i White16(__m128i vp, __m128i va, __m128i vb, __m128i along, __m128i beyon
 }
 #endif
 
-// The blend of rungs a and b (p below a) into out, chunk by chunk as the chunks say.
-void Blend(const uint8_t* p, const uint8_t* a, const uint8_t* b, uint8_t* out, size_t n,
-           const std::vector<Chunk>& chunks, int t, int e) {
-#ifdef __SSE2__
-    const __m128i zero = _mm_setzero_si128(), along = _mm_set1_epi16(static_cast<short>(t)),
-                  beyond = _mm_set1_epi16(static_cast<short>(e));
-#endif
+// What each chunk does between two neighbouring rungs, of a ladder from first to last (more light
+// only ever brightens, so what the two ends share every rung does).
+std::vector<Chunk> Chunks(const std::vector<uint8_t>& lower, const std::vector<uint8_t>& upper,
+                          const std::vector<uint8_t>& first, const std::vector<uint8_t>& last) {
+    std::vector<Chunk> chunks((lower.size() + kChunk - 1) / kChunk, Chunk::Still);
+    for (size_t i = 0; i < lower.size(); ++i) {
+        Chunk& c = chunks[i / kChunk];
+        if (lower[i] != upper[i])
+            c = std::max(c, upper[i] == 255 ? Chunk::White : Chunk::Line);
+        else if (first[i] != last[i])
+            c = std::max(c, Chunk::Flat);
+    }
+    return chunks;
+}
+
+std::vector<Run> Runs(const std::vector<Chunk>& chunks, size_t bytes) {
+    std::vector<Run> runs;
     for (size_t c = 0; c < chunks.size(); ++c) {
-        const size_t i = c * kChunk;
         if (chunks[c] == Chunk::Still)
             continue;
+        const size_t begin = c * kChunk, end = std::min(begin + kChunk, bytes);
+        if (!runs.empty() && runs.back().kind == chunks[c] && runs.back().end == begin)
+            runs.back().end = end;
+        else
+            runs.push_back({begin, end, chunks[c]});
+    }
+    return runs;
+}
+
+// The straight line from a to b at K / 32 over [begin, end), by halving: each bit of K, lowest
+// first, averages the running value with b where it is set and with a where not. K is a template
+// argument so that the five averages are picked when compiling, not per byte.
+template <int K>
+void LineRunAt(const uint8_t* a, const uint8_t* b, uint8_t* out, size_t begin, size_t end) {
+    if constexpr (K <= 0 || K >= 32) {
+        std::memcpy(out + begin, (K <= 0 ? a : b) + begin, end - begin);
+    } else {
+        size_t i = begin;
 #ifdef __SSE2__
-        if (i + kChunk <= n) {
+        for (; i + kChunk <= end; i += kChunk) {
             const __m128i va = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + i));
             const __m128i vb = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i));
-            const __m128i alo = _mm_unpacklo_epi8(va, zero), ahi = _mm_unpackhi_epi8(va, zero);
-            const __m128i blo = _mm_unpacklo_epi8(vb, zero), bhi = _mm_unpackhi_epi8(vb, zero);
-            __m128i lo, hi;
-            if (chunks[c] == Chunk::Line) {
-                lo = Line16(alo, blo, along);
-                hi = Line16(ahi, bhi, along);
-            } else {
-                const __m128i vp = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
-                lo = White16(_mm_unpacklo_epi8(vp, zero), alo, blo, along, beyond);
-                hi = White16(_mm_unpackhi_epi8(vp, zero), ahi, bhi, along, beyond);
-            }
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(lo, hi));
-            continue;
+            __m128i x = _mm_avg_epu8(va, K & 1 ? vb : va);
+            x = _mm_avg_epu8(x, K & 2 ? vb : va);
+            x = _mm_avg_epu8(x, K & 4 ? vb : va);
+            x = _mm_avg_epu8(x, K & 8 ? vb : va);
+            x = _mm_avg_epu8(x, K & 16 ? vb : va);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), x);
         }
 #endif
-        for (size_t j = i; j < std::min(i + kChunk, n); ++j)
-            out[j] = static_cast<uint8_t>(BlendByte(p[j], a[j], b[j], t, e));
+        for (; i < end; ++i) {
+            int x = a[i];
+            for (int bit = 0; bit < 5; ++bit)
+                x = (x + ((K >> bit) & 1 ? b[i] : a[i]) + 1) >> 1;
+            out[i] = static_cast<uint8_t>(x);
+        }
     }
 }
 
-// What each chunk does between the first rung and the last (more light only ever brightens).
-std::vector<Chunk> Chunks(const std::vector<uint8_t>& first, const std::vector<uint8_t>& last) {
-    std::vector<Chunk> chunks((first.size() + kChunk - 1) / kChunk, Chunk::Still);
-    for (size_t i = 0; i < first.size(); ++i) {
-        if (first[i] == last[i])
-            continue;
-        Chunk& c = chunks[i / kChunk];
-        c = last[i] == 255 ? Chunk::White : std::max(c, Chunk::Line);
+using LineRunFn = void (*)(const uint8_t*, const uint8_t*, uint8_t*, size_t, size_t);
+
+template <size_t... K>
+constexpr std::array<LineRunFn, sizeof...(K)> LineRuns(std::index_sequence<K...>) {
+    return {&LineRunAt<static_cast<int>(K)>...};
+}
+
+// LineRunAt for each K from 0 to 32.
+constexpr std::array<LineRunFn, 33> kLineRuns = LineRuns(std::make_index_sequence<33>());
+
+// The blend of rungs a and b (p below a) into out over [begin, end), reaching white (see BlendByte).
+void WhiteRun(const uint8_t* p, const uint8_t* a, const uint8_t* b, uint8_t* out, size_t begin, size_t end,
+              int t, int e) {
+    size_t i = begin;
+#ifdef __SSE2__
+    const __m128i zero = _mm_setzero_si128(), along = _mm_set1_epi16(static_cast<short>(t)),
+                  beyond = _mm_set1_epi16(static_cast<short>(e));
+    for (; i + kChunk <= end; i += kChunk) {
+        const __m128i vp = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+        const __m128i va = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + i));
+        const __m128i vb = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i));
+        const __m128i lo = White16(_mm_unpacklo_epi8(vp, zero), _mm_unpacklo_epi8(va, zero),
+                                   _mm_unpacklo_epi8(vb, zero), along, beyond);
+        const __m128i hi = White16(_mm_unpackhi_epi8(vp, zero), _mm_unpackhi_epi8(va, zero),
+                                   _mm_unpackhi_epi8(vb, zero), along, beyond);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(lo, hi));
     }
-    return chunks;
+#endif
+    for (; i < end; ++i)
+        out[i] = static_cast<uint8_t>(BlendByte(p[i], a[i], b[i], t, e));
 }
 
 // The blend of the two rungs either side of the intensity.
@@ -197,9 +250,18 @@ void BlendAt(Pictures& p, float intensity) {
     const float along = std::clamp((intensity - rungs[lower]) / (rungs[upper] - rungs[lower]), 0.0f, 1.0f);
     // Past the lower rung in steps of the spacing below it (the spacing at most doubles upwards).
     const float beyond = below == lower ? 0.0f : (intensity - rungs[lower]) / (rungs[lower] - rungs[below]);
-    Blend(p.rungs[below].data(), p.rungs[lower].data(), p.rungs[upper].data(), p.blend.data(), p.blend.size(),
-          p.chunks, static_cast<int>(std::lround(along * 128.0f)),
-          static_cast<int>(std::lround(std::clamp(beyond, 0.0f, 2.0f) * 64.0f)));
+    const uint8_t *below8 = p.rungs[below].data(), *a = p.rungs[lower].data(), *b = p.rungs[upper].data();
+    const int t = static_cast<int>(std::lround(along * 128.0f));
+    const int e = static_cast<int>(std::lround(std::clamp(beyond, 0.0f, 2.0f) * 64.0f));
+    for (const Run& run : p.runs[upper]) {
+        if (run.kind == Chunk::Flat)
+            std::memcpy(p.blend.data() + run.begin, a + run.begin, run.end - run.begin);
+        else if (run.kind == Chunk::Line)
+            kLineRuns[static_cast<size_t>(std::lround(along * 32.0f))](a, b, p.blend.data(), run.begin,
+                                                                       run.end);
+        else
+            WhiteRun(below8, a, b, p.blend.data(), run.begin, run.end, t, e);
+    }
 }
 
 // --- Drawing the pictures --------------------------------------------------------------------------
@@ -282,7 +344,10 @@ void DrawRungs(Pictures& p, GLuint frame, const std::vector<MeshRenderer*>& piec
     }
     glDisable(GL_SCISSOR_TEST);
     glBindFramebuffer(GL_FRAMEBUFFER, frame);
-    p.chunks = Chunks(p.rungs.front(), p.rungs.back());
+    p.runs.assign(p.rungs.size(), {});
+    for (size_t k = 1; k < p.rungs.size(); ++k)
+        p.runs[k] =
+            Runs(Chunks(p.rungs[k - 1], p.rungs[k], p.rungs.front(), p.rungs.back()), p.rungs[k].size());
     p.blend = p.rungs.front();
 }
 
