@@ -429,13 +429,23 @@ bool KeptScenery::Draw(const Camera& camera, const std::vector<MeshRenderer*>& p
 
     const auto x0 = static_cast<GLint>(pixels.x), y0 = static_cast<GLint>(pixels.y);
     const auto w = static_cast<GLsizei>(pixels.width), h = static_cast<GLsizei>(pixels.height);
+    // Straight into the frame's own texture where it is one (the frame's image is RGBA8), else
+    // through a texture of ours and a copy.
+    GLint type = GL_NONE, name = 0;
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, frame);
+    glGetFramebufferAttachmentParameteriv(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0,
+                                          GL_FRAMEBUFFER_ATTACHMENT_OBJECT_TYPE, &type);
+    if (type == GL_TEXTURE)
+        glGetFramebufferAttachmentParameteriv(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0,
+                                              GL_FRAMEBUFFER_ATTACHMENT_OBJECT_NAME, &name);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glBindTexture(GL_TEXTURE_2D, p.blendColour);
+    glBindTexture(GL_TEXTURE_2D, name ? static_cast<GLuint>(name) : p.blendColour);
     glTexSubImage2D(GL_TEXTURE_2D, 0, x0, y0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, p.blend.data());
     glBindTexture(GL_TEXTURE_2D, 0);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, frame);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, p.blendFbo);
-    glBlitFramebuffer(x0, y0, x0 + w, y0 + h, x0, y0, x0 + w, y0 + h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    if (!name) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, p.blendFbo);
+        glBlitFramebuffer(x0, y0, x0 + w, y0 + h, x0, y0, x0 + w, y0 + h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    }
     glBindFramebuffer(GL_READ_FRAMEBUFFER, p.rungFbo);
     glBlitFramebuffer(x0, y0, x0 + w, y0 + h, x0, y0, x0 + w, y0 + h,
                       GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT, GL_NEAREST);
