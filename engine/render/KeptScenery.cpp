@@ -12,6 +12,7 @@
 #include <optional>
 #include <utility>
 
+#include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Settings.h"
 #include "engine/object/Transform.h"
@@ -98,7 +99,8 @@ struct Pictures {
     Rect pixels;
     std::vector<float> key;
     int width = 0, height = 0, generation = -1;
-    bool valid = false;
+    size_t drawn = 0;    // rungs drawn for the key
+    bool valid = false;  // all of them
 
     // GL: the blend, copied in from here, and the rungs' target, whose depth and stencil are too.
     GLuint blendColour = 0, blendFbo = 0, depth = 0, rungColour = 0, rungFbo = 0;
@@ -318,32 +320,33 @@ bool MakeTargets(Pictures& p, int width, int height) {
     return complete;
 }
 
-// The rungs: the frame as it stands (what is behind the pieces) with the pieces drawn in at each
-// intensity, read back. The last leaves the pieces' depth, and a cleared stencil, to copy in.
-void DrawRungs(Pictures& p, GLuint frame, const std::vector<MeshRenderer*>& pieces,
-               const KeptScenery::DrawPieces& draw) {
+// Rung k: the frame as it stands (what is behind the pieces) with the pieces drawn in at its
+// intensity, read back. It leaves the pieces' depth, and a cleared stencil, to copy in.
+void DrawRung(Pictures& p, GLuint frame, const std::vector<MeshRenderer*>& pieces,
+              const KeptScenery::DrawPieces& draw, size_t k) {
     const auto x0 = static_cast<GLint>(p.pixels.x), y0 = static_cast<GLint>(p.pixels.y);
     const auto w = static_cast<GLsizei>(p.pixels.width), h = static_cast<GLsizei>(p.pixels.height);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(x0, y0, w, h);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, frame);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, p.rungFbo);
+    glBlitFramebuffer(x0, y0, x0 + w, y0 + h, x0, y0, x0 + w, y0 + h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, p.rungFbo);
+    glDepthMask(GL_TRUE);
+    glClearDepth(1.0);
+    glStencilMask(0xFF);
+    glClearStencil(0);
+    glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    draw(pieces, KeptScenery::kRungs[k]);
+    p.rungs[k].resize(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    p.rungs.assign(std::size(KeptScenery::kRungs), {});
-    for (size_t k = 0; k < p.rungs.size(); ++k) {
-        glEnable(GL_SCISSOR_TEST);
-        glScissor(x0, y0, w, h);
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, frame);
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, p.rungFbo);
-        glBlitFramebuffer(x0, y0, x0 + w, y0 + h, x0, y0, x0 + w, y0 + h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-        glBindFramebuffer(GL_FRAMEBUFFER, p.rungFbo);
-        glDepthMask(GL_TRUE);
-        glClearDepth(1.0);
-        glStencilMask(0xFF);
-        glClearStencil(0);
-        glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-        draw(pieces, KeptScenery::kRungs[k]);
-        p.rungs[k].resize(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
-        glReadPixels(x0, y0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, p.rungs[k].data());
-    }
+    glReadPixels(x0, y0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, p.rungs[k].data());
     glDisable(GL_SCISSOR_TEST);
     glBindFramebuffer(GL_FRAMEBUFFER, frame);
+}
+
+// With every rung drawn: what changes between each two, and the blend to start from.
+void FinishLadder(Pictures& p) {
     p.runs.assign(p.rungs.size(), {});
     for (size_t k = 1; k < p.rungs.size(); ++k)
         p.runs[k] =
@@ -399,6 +402,7 @@ bool KeptScenery::Draw(const Camera& camera, const std::vector<MeshRenderer*>& p
     s.kept = 0;
     if (pieces.empty() || !Enabled() || camera.m_targetTexture) {
         p.valid = false;
+        p.pieces.clear();
         p.rungs.clear();
         return false;
     }
@@ -409,20 +413,33 @@ bool KeptScenery::Draw(const Camera& camera, const std::vector<MeshRenderer*>& p
     const auto frame = static_cast<GLuint>(bound);
     const Rect pixels = camera.PixelRect();
     const auto pieceKey = Key(s, pieces);
-    const bool same = p.valid && p.generation == GraphicsDevice::Generation() &&
-                      p.width == GraphicsDevice::Width() && p.height == GraphicsDevice::Height() &&
-                      p.pieces == pieceKey && p.camera == &camera && p.pixels == pixels && p.key == key;
+    const bool same = p.generation == GraphicsDevice::Generation() && p.width == GraphicsDevice::Width() &&
+                      p.height == GraphicsDevice::Height() && p.pieces == pieceKey && p.camera == &camera &&
+                      p.pixels == pixels && p.key == key;
     if (!same) {
         p.valid = false;
+        p.drawn = 0;
         if (!MakeTargets(p, GraphicsDevice::Width(), GraphicsDevice::Height())) {
+            Log::System(LogLevel::Error,
+                        "Kept scenery: its pictures' framebuffer is incomplete; drawn as usual");
+            DeleteTargets(p);
+            p = Pictures{};
             glBindFramebuffer(GL_FRAMEBUFFER, frame);
             return false;
         }
         p.pixels = pixels;
-        DrawRungs(p, frame, pieces, draw);
         p.pieces = pieceKey;
         p.camera = &camera;
         p.key = key;
+        p.rungs.assign(std::size(kRungs), {});
+    }
+    // One rung a frame, the pieces drawn as usual meanwhile: drawing all at once held up a frame
+    // for about half a second.
+    if (!p.valid) {
+        DrawRung(p, frame, pieces, draw, p.drawn++);
+        if (p.drawn < p.rungs.size())
+            return false;
+        FinishLadder(p);
         p.valid = true;
     }
     BlendAt(p, intensity);

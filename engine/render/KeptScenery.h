@@ -10,16 +10,16 @@ class MeshRenderer;
 
 // Still scenery lit at its vertices, whose only change is the intensity of one light (the kiln round
 // the pot while the fire's light flickers and grows), kept as pictures: the frame with the scenery
-// drawn in at a ladder of that light's intensities (kRungs), and the scenery's depth. Each frame
-// takes the two pictures either side of the intensity of the moment, blends them on the CPU by
-// where it lies between, and copies the blend and the depth into the frame, instead of the scenery
-// being drawn again: on a software rasterizer drawing it was most of the frame, while the blend and
-// the copies are plain memory work. Between two rungs a pixel follows its light's display value in a
-// straight line instead of its curve; the rungs are close enough that this stays within about half
-// a display level. A renderer is kept once it has stood still in the camera's view, with the same
-// mesh, material and texture, for kStillFrames frames; anything else changing (the other lights,
-// what stands behind) draws the pictures again. The setting "renderKeepScenery" 0 draws the
-// scenery every frame instead.
+// drawn in at a ladder of that light's intensities (kRungs, one a frame, the scenery drawn as usual
+// meanwhile), and the scenery's depth. Each frame then takes the two pictures either side of the
+// intensity of the moment, blends them on the CPU by where it lies between, and copies the blend and
+// the depth into the frame, instead of the scenery being drawn again: on a software rasterizer
+// drawing it was most of the frame, while the blend and the copies are plain memory work. Between two
+// rungs a pixel follows its light's display value in a straight line instead of its curve; the rungs
+// are close enough that this stays within a few display levels. A renderer is kept once it has stood
+// still in the camera's view, with the same mesh, material and texture, for kStillFrames frames;
+// anything else changing (the other lights, what stands behind) draws the pictures again. The
+// setting "renderKeepScenery" 0 draws the scenery every frame instead.
 class KeptScenery {
   public:
     static constexpr int kStillFrames = 30;

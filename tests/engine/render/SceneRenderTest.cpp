@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iterator>
 
 #include "RenderTestSupport.h"
 #include "engine/core/Settings.h"
@@ -648,7 +649,8 @@ TEST_F(GLTest, KeptSceneryLooksAsDrawnAndFollowsItsChanges) {
     auto red = std::make_shared<Material>("Potwise/Unlit");
     red->SetColor(Vec4(1, 0, 0, 1));
     MeshRenderer* mover = MakeObject("Mover", Mesh::Cube(0.5f), red, {2.5f, 0, 0});
-    for (int i = 0; i <= KeptScenery::kStillFrames; ++i)
+    // Still for long enough, then one rung of the ladder a frame.
+    for (size_t i = 0; i <= KeptScenery::kStillFrames + std::size(KeptScenery::kRungs); ++i)
         Frame();
     // The frame kept (when it could be) against the same frame drawn.
     auto compare = [&](const char* what, bool kept) {
@@ -698,7 +700,8 @@ TEST_F(GLTest, KeptSceneryIsSmoothedAsDrawn) {
     clay->SetColor(Vec4(0.9f, 0.7f, 0.5f, 1));
     MeshRenderer* box = MakeObject("Box", Mesh::Cube(1.2f), clay, {0, 0, 0.5f});
     box->GetTransform()->SetEulerAngles({20, 30, 10});
-    for (int i = 0; i <= KeptScenery::kStillFrames; ++i)
+    // Still for long enough, then one rung of the ladder a frame.
+    for (size_t i = 0; i <= KeptScenery::kStillFrames + std::size(KeptScenery::kRungs); ++i)
         Frame();
     fire->m_intensity = 4.5f;
     const auto kept = Frame();
