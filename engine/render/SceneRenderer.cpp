@@ -33,6 +33,8 @@ namespace engine {
 namespace {
 
 constexpr int kMaxLights = 8;
+// Still scenery is kept as pictures only where its screen rectangle covers this share of the view.
+constexpr double kKeptSceneryShare = 0.25;
 
 // The frame's lights as the lit shaders take them: directional lights, then point and spot lights,
 // the last vertexLocal of which may be worked out per vertex.
@@ -84,10 +86,10 @@ DrawnArea& Plain() {
     return area;
 }
 
-// Adds where a box in the world lands in a screen camera's pixel rectangle (all of it when the box
-// reaches behind the camera), with a pixel to spare for the smoothing of its edges; to the smoothed
-// area or the plain one.
-void AddDrawn(const Bounds& box, const Mat4& viewProjection, const Rect& pixels, bool smooth) {
+// Where a box in the world lands in a screen camera's pixel rectangle (all of it when the box
+// reaches behind the camera), with a pixel to spare for the smoothing of its edges; empty when it
+// lands outside.
+DrawnArea ScreenArea(const Bounds& box, const Mat4& viewProjection, const Rect& pixels) {
     const Vec3 lo = box.Min(), hi = box.Max();
     float minX = 1.0f, minY = 1.0f, maxX = -1.0f, maxY = -1.0f;
     for (int i = 0; i < 8; ++i) {
@@ -108,12 +110,17 @@ void AddDrawn(const Bounds& box, const Mat4& viewProjection, const Rect& pixels,
     maxX = std::min(maxX, 1.0f);
     maxY = std::min(maxY, 1.0f);
     if (maxX < minX || maxY < minY)
-        return;
+        return {};
     auto px = [&](float ndc) { return pixels.x + (ndc * 0.5f + 0.5f) * pixels.width; };
     auto py = [&](float ndc) { return pixels.y + (ndc * 0.5f + 0.5f) * pixels.height; };
-    (smooth ? Drawn() : Plain())
-        .Add(static_cast<int>(std::floor(px(minX))) - 1, static_cast<int>(std::floor(py(minY))) - 1,
-             static_cast<int>(std::ceil(px(maxX))) + 1, static_cast<int>(std::ceil(py(maxY))) + 1);
+    return {static_cast<int>(std::floor(px(minX))) - 1, static_cast<int>(std::floor(py(minY))) - 1,
+            static_cast<int>(std::ceil(px(maxX))) + 1, static_cast<int>(std::ceil(py(maxY))) + 1};
+}
+
+// Adds where a box lands on screen to the smoothed area or the plain one.
+void AddDrawn(const Bounds& box, const Mat4& viewProjection, const Rect& pixels, bool smooth) {
+    const DrawnArea a = ScreenArea(box, viewProjection, pixels);
+    (smooth ? Drawn() : Plain()).Add(a.x0, a.y0, a.x1, a.y1);
 }
 
 Vec3 ToLinear(const Vec4& c) {
@@ -464,7 +471,17 @@ void DrawKeptScenery(CameraView& v, std::vector<std::pair<float, MeshRenderer*>>
         if (KeepableScenery(v, *r))
             candidates.push_back(r);
     }
-    const std::vector<MeshRenderer*> still = KeptScenery::Still(v.camera, candidates);
+    std::vector<MeshRenderer*> still = KeptScenery::Still(v.camera, candidates);
+    // Worth its pictures only where it fills much of the view (the kiln round the pot), not for a
+    // few shards at rest or scenery out of sight.
+    DrawnArea covered;
+    for (const MeshRenderer* r : still) {
+        const DrawnArea a = ScreenArea(r->WorldBounds(), v.viewProjection, v.pixels);
+        covered.Add(a.x0, a.y0, a.x1, a.y1);
+    }
+    if (covered.Empty() || static_cast<double>(covered.x1 - covered.x0) * (covered.y1 - covered.y0) <
+                               kKeptSceneryShare * v.pixels.width * v.pixels.height)
+        still.clear();
     const int varying = VaryingLight(v.lights);
     const float intensity = varying >= 0 ? v.lights.localIntensity[varying] : 0.0f;
     auto draw = [&](const std::vector<MeshRenderer*>& pieces, float at) {
