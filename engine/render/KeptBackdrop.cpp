@@ -2,6 +2,8 @@
 
 #include <epoxy/gl.h>
 
+#include <optional>
+
 #include "engine/core/Runtime.h"
 #include "engine/core/Settings.h"
 #include "engine/object/Transform.h"
@@ -81,27 +83,41 @@ void DrawPicture(KeptState& s, const Look& look, const std::function<void()>& dr
     GraphicsDevice::BindFrameTarget();
 }
 
-}  // namespace
-
-bool KeptBackdrop::Draw(const MeshRenderer& backdrop, const Camera& camera,
-                        const std::function<void()>& drawBackdrop) {
+// The backdrop's look in the camera's view now; none when it cannot be kept.
+std::optional<Look> LookNow(const MeshRenderer& backdrop, const Camera& camera) {
     const Material* material = backdrop.DrawnMaterial();
     if (!GraphicsDevice::TakesFrameCopies() || !material || camera.m_targetTexture ||
         Settings::GetInt("renderKeepBackdrop", 1) == 0)
-        return false;
+        return std::nullopt;
     const Mesh* mesh = backdrop.GetMesh();
     if (!mesh)
-        return false;
+        return std::nullopt;
     const Rect pixels = camera.PixelRect();
-    Look look{PlacedCorners(camera.ViewProjection() * backdrop.GetTransform()->LocalToWorldMatrix(),
-                            mesh->LocalBounds(), pixels),
-              *material,
-              mesh,
-              pixels,
-              camera.m_backgroundColor,
-              GraphicsDevice::Width(),
-              GraphicsDevice::Height(),
-              GraphicsDevice::Generation()};
+    return Look{PlacedCorners(camera.ViewProjection() * backdrop.GetTransform()->LocalToWorldMatrix(),
+                              mesh->LocalBounds(), pixels),
+                *material,
+                mesh,
+                pixels,
+                camera.m_backgroundColor,
+                GraphicsDevice::Width(),
+                GraphicsDevice::Height(),
+                GraphicsDevice::Generation()};
+}
+
+}  // namespace
+
+bool KeptBackdrop::Unchanged(const MeshRenderer& backdrop, const Camera& camera) {
+    const std::optional<Look> look = LookNow(backdrop, camera);
+    const KeptState& s = State();
+    return look && s.drawn && s.look == *look;
+}
+
+bool KeptBackdrop::Draw(const MeshRenderer& backdrop, const Camera& camera,
+                        const std::function<void()>& drawBackdrop) {
+    const std::optional<Look> found = LookNow(backdrop, camera);
+    if (!found)
+        return false;
+    const Look& look = *found;
     KeptState& s = State();
     if (!s.drawn || !(s.look == look))
         DrawPicture(s, look, drawBackdrop);

@@ -23,6 +23,8 @@ class KeptBackdrop {
                      const std::function<void()>& drawBackdrop);
     // How many pictures have been drawn so far: what was copied in changes when this does.
     static int PicturesDrawn();
+    // Whether the kept picture shows the backdrop as it stands now in the camera's view.
+    static bool Unchanged(const MeshRenderer& backdrop, const Camera& camera);
 };
 
 }  // namespace engine

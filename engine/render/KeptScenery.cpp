@@ -396,7 +396,8 @@ std::vector<MeshRenderer*> KeptScenery::Still(const Camera& camera,
 }
 
 bool KeptScenery::Draw(const Camera& camera, const std::vector<MeshRenderer*>& pieces,
-                       const std::vector<float>& key, float intensity, const DrawPieces& draw) {
+                       const std::vector<float>& key, float intensity, const DrawPieces& draw,
+                       bool onlyIfReady) {
     KeptState& s = State();
     Pictures& p = s.pictures;
     s.kept = 0;
@@ -416,6 +417,8 @@ bool KeptScenery::Draw(const Camera& camera, const std::vector<MeshRenderer*>& p
     const bool same = p.generation == GraphicsDevice::Generation() && p.width == GraphicsDevice::Width() &&
                       p.height == GraphicsDevice::Height() && p.pieces == pieceKey && p.camera == &camera &&
                       p.pixels == pixels && p.key == key;
+    if (onlyIfReady && !(same && p.valid))
+        return false;
     if (!same) {
         p.valid = false;
         p.drawn = 0;
@@ -473,6 +476,13 @@ bool KeptScenery::Draw(const Camera& camera, const std::vector<MeshRenderer*>& p
 
 int KeptScenery::PiecesKept() {
     return State().kept;
+}
+
+bool KeptScenery::CoversView(const Camera& camera) {
+    const KeptState& s = State();
+    const Pictures& p = s.pictures;
+    return s.kept > 0 && p.valid && p.camera == &camera && p.pixels == camera.PixelRect() &&
+           p.generation == GraphicsDevice::Generation() && !camera.m_targetTexture;
 }
 
 }  // namespace engine

@@ -43,8 +43,14 @@ class KeptScenery {
     // behind them, and their depth; the pictures drawn again first when anything else changed (`key`:
     // everything else the pieces' light depends on, as numbers, and a number that changes whenever what the
     // frame holds behind them does). False when nothing was copied (the pieces are then drawn as usual).
+    // With onlyIfReady nothing is drawn (and false returned) unless the pictures are all there for
+    // this very key: the frame need not hold what stands behind the pieces then.
     static bool Draw(const Camera& camera, const std::vector<MeshRenderer*>& pieces,
-                     const std::vector<float>& key, float intensity, const DrawPieces& draw);
+                     const std::vector<float>& key, float intensity, const DrawPieces& draw,
+                     bool onlyIfReady = false);
+    // Whether the last frame copied pictures in over the whole of this camera's rectangle, so that
+    // this one may well do so again without the camera's clear (Draw with onlyIfReady says).
+    static bool CoversView(const Camera& camera);
     // How many pieces the last frame copied in (0 when it drew them all).
     static int PiecesKept();
 };

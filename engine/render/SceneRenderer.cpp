@@ -461,11 +461,13 @@ void SmoothKeptPicture(const CameraView& v, const std::vector<MeshRenderer*>& pi
     glDepthFunc(GL_LEQUAL);
 }
 
-// Still scenery from its kept pictures, taken off the opaque things to draw. `behind` changes
-// whenever what the frame holds before it does (the kept backdrop's picture).
-void DrawKeptScenery(CameraView& v, std::vector<std::pair<float, MeshRenderer*>>& opaque, int behind) {
+// Still scenery from its kept pictures, taken off the opaque things to draw; false when none was.
+// `behind` changes whenever what the frame holds before it does (the kept backdrop's picture). With
+// onlyIfReady, only pictures ready for this very frame are used (see KeptScenery::Draw).
+bool DrawKeptScenery(CameraView& v, std::vector<std::pair<float, MeshRenderer*>>& opaque, int behind,
+                     bool onlyIfReady = false) {
     if (!v.toScreen || !KeptScenery::Enabled())
-        return;
+        return false;
     std::vector<MeshRenderer*> candidates;
     for (const auto& [distance, r] : opaque) {
         if (KeepableScenery(v, *r))
@@ -492,8 +494,8 @@ void DrawKeptScenery(CameraView& v, std::vector<std::pair<float, MeshRenderer*>>
             DrawRenderer(*r, v.viewProjection, lights, v.eye);
         SmoothKeptPicture(v, pieces);
     };
-    if (!KeptScenery::Draw(v.camera, still, KeptKey(v, varying, behind), intensity, draw))
-        return;
+    if (!KeptScenery::Draw(v.camera, still, KeptKey(v, varying, behind), intensity, draw, onlyIfReady))
+        return false;
     const bool smoothedAlready = GraphicsDevice::OutlineMarks();
     for (MeshRenderer* r : still) {
         AddDrawn(r->WorldBounds(), v.viewProjection, v.pixels,
@@ -506,6 +508,24 @@ void DrawKeptScenery(CameraView& v, std::vector<std::pair<float, MeshRenderer*>>
                                     return std::find(still.begin(), still.end(), o.second) != still.end();
                                 }),
                  opaque.end());
+    return true;
+}
+
+// The frame's start from kept pictures alone where they cover the view and are ready: the clear,
+// the backdrop's copy and the scenery's drawing are then all in the one copy of the blend. False,
+// with nothing drawn, otherwise.
+bool CoverFromKeptPictures(CameraView& v, std::vector<std::pair<float, MeshRenderer*>>& opaque,
+                           const std::vector<Transparent>& later) {
+    MeshRenderer* back = KeepableBackdrop(v, opaque, later);
+    if (back && !KeptBackdrop::Unchanged(*back, v.camera))
+        return false;
+    if (!DrawKeptScenery(v, opaque, back ? KeptBackdrop::PicturesDrawn() : -1, true))
+        return false;
+    if (back && !opaque.empty() && opaque.back().second == back) {
+        AddDrawn(back->WorldBounds(), v.viewProjection, v.pixels, back->DrawnMaterial()->SmoothEdges());
+        opaque.pop_back();
+    }
+    return true;
 }
 
 // Opaque things near to far: what lies behind fails the depth test before it is shaded.
@@ -585,7 +605,10 @@ void SceneRenderer::Render(Camera& camera) {
     const Rect pixels = camera.PixelRect();
     glViewport(static_cast<GLint>(pixels.x), static_cast<GLint>(pixels.y), static_cast<GLsizei>(pixels.width),
                static_cast<GLsizei>(pixels.height));
-    ClearCamera(camera, pixels);
+    // Where the last frame's kept pictures covered the view, this one may well start from them alone.
+    const bool mayCover = KeptScenery::CoversView(camera);
+    if (!mayCover)
+        ClearCamera(camera, pixels);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
 
@@ -602,8 +625,12 @@ void SceneRenderer::Render(Camera& camera) {
     std::vector<Transparent> later;
     SortRenderers(view, opaque, later);
     AddParticles(view, later);
-    const bool backdropKept = DrawKeptBackdrop(view, opaque, later);
-    DrawKeptScenery(view, opaque, backdropKept ? KeptBackdrop::PicturesDrawn() : -1);
+    if (!mayCover || !CoverFromKeptPictures(view, opaque, later)) {
+        if (mayCover)
+            ClearCamera(camera, pixels);
+        const bool backdropKept = DrawKeptBackdrop(view, opaque, later);
+        DrawKeptScenery(view, opaque, backdropKept ? KeptBackdrop::PicturesDrawn() : -1);
+    }
     DrawOpaque(view, opaque);
     DrawTransparent(view, later);
     if (view.toScreen && GraphicsDevice::OutlineMarks())
