@@ -31,18 +31,18 @@
 namespace engine {
 namespace {
 
-// What a renderer looks like in the camera's view.
+// Where a renderer stands in the camera's view and what it draws with, its material apart (which
+// is compared where it stands and copied only when the look changes).
 struct Look {
     ScreenCorners corners{};
-    Material material{std::shared_ptr<Shader>()};
     const Mesh* mesh = nullptr;
     int meshChanges = 0;
     const Texture* texture = nullptr;
     int64_t uploads = 0;
 
     bool Same(const Look& o) const {
-        return StillPlaced(corners, o.corners) && material.SameLook(o.material) && mesh == o.mesh &&
-               meshChanges == o.meshChanges && texture == o.texture && uploads == o.uploads;
+        return StillPlaced(corners, o.corners) && mesh == o.mesh && meshChanges == o.meshChanges &&
+               texture == o.texture && uploads == o.uploads;
     }
 };
 
@@ -53,11 +53,7 @@ std::optional<Look> LookOf(const MeshRenderer& r, const Camera& camera) {
         return std::nullopt;
     Look look{PlacedCorners(camera.ViewProjection() * r.GetTransform()->LocalToWorldMatrix(),
                             mesh->LocalBounds(), camera.PixelRect()),
-              *material,
-              mesh,
-              mesh->Changes(),
-              nullptr,
-              0};
+              mesh, mesh->Changes(), nullptr, 0};
     if (const std::shared_ptr<Texture> main = material->MainTexture()) {
         const auto* pixels = dynamic_cast<const Texture2D*>(main.get());
         if (!pixels)
@@ -72,8 +68,10 @@ std::optional<Look> LookOf(const MeshRenderer& r, const Camera& camera) {
 struct Track {
     const Camera* camera = nullptr;
     Look look;
+    Material material{std::shared_ptr<Shader>()};
     int frames = 0;
-    int run = 0;  // counts the times it started to stand still
+    int run = 0;        // counts the times it started to stand still
+    bool seen = false;  // among this frame's candidates
 };
 
 // What a run of kChunk bytes of the pictures does between the rungs.
@@ -374,24 +372,29 @@ bool KeptScenery::Enabled() {
 std::vector<MeshRenderer*> KeptScenery::Still(const Camera& camera,
                                               const std::vector<MeshRenderer*>& candidates) {
     KeptState& s = State();
-    std::map<const MeshRenderer*, Track> tracks;
     std::vector<MeshRenderer*> still;
+    for (auto& [renderer, track] : s.tracks)
+        track.seen = false;
     for (MeshRenderer* r : candidates) {
         const std::optional<Look> look = LookOf(*r, camera);
         if (!look)
             continue;
-        auto it = s.tracks.find(r);
-        Track t = it == s.tracks.end() ? Track{} : it->second;
-        if (t.camera == &camera && t.look.Same(*look)) {
+        Track& t = s.tracks[r];
+        t.seen = true;
+        const Material& material = *r->DrawnMaterial();
+        if (t.camera == &camera && t.look.Same(*look) && t.material.SameLook(material)) {
             ++t.frames;
         } else {
-            t = Track{&camera, *look, 0, t.run + 1};
+            t.camera = &camera;
+            t.look = *look;
+            t.material = material;
+            t.frames = 0;
+            ++t.run;
         }
         if (t.frames >= kStillFrames)
             still.push_back(r);
-        tracks[r] = std::move(t);
     }
-    s.tracks = std::move(tracks);  // renderers no longer among the candidates are forgotten
+    std::erase_if(s.tracks, [](const auto& entry) { return !entry.second.seen; });  // no longer candidates
     return still;
 }
 

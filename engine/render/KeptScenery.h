@@ -39,12 +39,13 @@ class KeptScenery {
     static std::vector<MeshRenderer*> Still(const Camera& camera,
                                             const std::vector<MeshRenderer*>& candidates);
     // Into the frame bound now, over the camera's rectangle: the pieces as lit by the varying light
-    // at `intensity` (up to the top rung; beyond it they are drawn as usual), over what the frame holds
-    // behind them, and their depth; the pictures drawn again first when anything else changed (`key`:
-    // everything else the pieces' light depends on, as numbers, and a number that changes whenever what the
-    // frame holds behind them does). False when nothing was copied (the pieces are then drawn as usual).
-    // With onlyIfReady nothing is drawn (and false returned) unless the pictures are all there for
-    // this very key: the frame need not hold what stands behind the pieces then.
+    // at `intensity` (up to the top rung; beyond it they are drawn as usual), over what the frame
+    // holds behind them, and their depth. When anything else changed (`key`: everything else the
+    // pieces' light depends on, as numbers, and a number that changes whenever what the frame holds
+    // behind them does) the pictures are drawn again, one rung a frame. False when nothing was copied
+    // (the pieces are then drawn as usual). With onlyIfReady nothing is drawn (and false returned)
+    // unless the pictures are all there for this very key: the frame need not hold what stands
+    // behind the pieces then.
     static bool Draw(const Camera& camera, const std::vector<MeshRenderer*>& pieces,
                      const std::vector<float>& key, float intensity, const DrawPieces& draw,
                      bool onlyIfReady = false);

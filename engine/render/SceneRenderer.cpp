@@ -461,13 +461,11 @@ void SmoothKeptPicture(const CameraView& v, const std::vector<MeshRenderer*>& pi
     glDepthFunc(GL_LEQUAL);
 }
 
-// Still scenery from its kept pictures, taken off the opaque things to draw; false when none was.
-// `behind` changes whenever what the frame holds before it does (the kept backdrop's picture). With
-// onlyIfReady, only pictures ready for this very frame are used (see KeptScenery::Draw).
-bool DrawKeptScenery(CameraView& v, std::vector<std::pair<float, MeshRenderer*>>& opaque, int behind,
-                     bool onlyIfReady = false) {
+// The opaque renderers that can be kept as pictures this frame (each frame's look noted once).
+std::vector<MeshRenderer*> StillScenery(const CameraView& v,
+                                        const std::vector<std::pair<float, MeshRenderer*>>& opaque) {
     if (!v.toScreen || !KeptScenery::Enabled())
-        return false;
+        return {};
     std::vector<MeshRenderer*> candidates;
     for (const auto& [distance, r] : opaque) {
         if (KeepableScenery(v, *r))
@@ -484,6 +482,16 @@ bool DrawKeptScenery(CameraView& v, std::vector<std::pair<float, MeshRenderer*>>
     if (covered.Empty() || static_cast<double>(covered.x1 - covered.x0) * (covered.y1 - covered.y0) <
                                kKeptSceneryShare * v.pixels.width * v.pixels.height)
         still.clear();
+    return still;
+}
+
+// The still scenery from its kept pictures, taken off the opaque things to draw; false when it was
+// not. `behind` changes whenever what the frame holds before it does (the kept backdrop's picture).
+// With onlyIfReady, only pictures ready for this very frame are used (see KeptScenery::Draw).
+bool DrawKeptScenery(CameraView& v, std::vector<std::pair<float, MeshRenderer*>>& opaque,
+                     const std::vector<MeshRenderer*>& still, int behind, bool onlyIfReady = false) {
+    if (!v.toScreen || !KeptScenery::Enabled())
+        return false;
     const int varying = VaryingLight(v.lights);
     const float intensity = varying >= 0 ? v.lights.localIntensity[varying] : 0.0f;
     auto draw = [&](const std::vector<MeshRenderer*>& pieces, float at) {
@@ -515,11 +523,11 @@ bool DrawKeptScenery(CameraView& v, std::vector<std::pair<float, MeshRenderer*>>
 // the backdrop's copy and the scenery's drawing are then all in the one copy of the blend. False,
 // with nothing drawn, otherwise.
 bool CoverFromKeptPictures(CameraView& v, std::vector<std::pair<float, MeshRenderer*>>& opaque,
-                           const std::vector<Transparent>& later) {
+                           const std::vector<Transparent>& later, const std::vector<MeshRenderer*>& still) {
     MeshRenderer* back = KeepableBackdrop(v, opaque, later);
     if (back && !KeptBackdrop::Unchanged(*back, v.camera))
         return false;
-    if (!DrawKeptScenery(v, opaque, back ? KeptBackdrop::PicturesDrawn() : -1, true))
+    if (!DrawKeptScenery(v, opaque, still, back ? KeptBackdrop::PicturesDrawn() : -1, true))
         return false;
     if (back && !opaque.empty() && opaque.back().second == back) {
         AddDrawn(back->WorldBounds(), v.viewProjection, v.pixels, back->DrawnMaterial()->SmoothEdges());
@@ -625,11 +633,12 @@ void SceneRenderer::Render(Camera& camera) {
     std::vector<Transparent> later;
     SortRenderers(view, opaque, later);
     AddParticles(view, later);
-    if (!mayCover || !CoverFromKeptPictures(view, opaque, later)) {
+    const std::vector<MeshRenderer*> still = StillScenery(view, opaque);
+    if (!mayCover || !CoverFromKeptPictures(view, opaque, later, still)) {
         if (mayCover)
             ClearCamera(camera, pixels);
         const bool backdropKept = DrawKeptBackdrop(view, opaque, later);
-        DrawKeptScenery(view, opaque, backdropKept ? KeptBackdrop::PicturesDrawn() : -1);
+        DrawKeptScenery(view, opaque, still, backdropKept ? KeptBackdrop::PicturesDrawn() : -1);
     }
     DrawOpaque(view, opaque);
     DrawTransparent(view, later);
