@@ -97,8 +97,8 @@ void DeclareOptions(CLI::App& cli, RunOptions& o, RawOptions& raw) {
            "What --autoplay plays: win (every level to its end), overfire, skip, best-offer or buy-special")
         ->check(CLI::IsMember({"win", "overfire", "skip", "best-offer", "buy-special"}));
     cli.add_option("--stage", o.stage,
-                   "Open the level at this stage, the earlier ones done: FIX, FIRE or SPRAY")
-        ->check(CLI::IsMember({"FIX", "FIRE", "SPRAY"}));
+                   "Open the level at this stage, the earlier ones done: FIX, FIRE, SPRAY or SELL")
+        ->check(CLI::IsMember({"FIX", "FIRE", "SPRAY", "SELL"}));
     cli.add_option("--set", raw.sets, "KEY=VALUE, override an application setting (repeatable)");
     cli.add_option("--store", raw.stores,
                    "KEY=VALUE, write an integer (or KEY=text:VALUE, a text) into the store before the first "

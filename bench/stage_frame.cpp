@@ -1,10 +1,11 @@
-// Frame time of the play scene in each stage (FIX, FIRE, SPRAY) at 720 x 1280 headless on Mesa:
-// median and 99th percentile, each frame finished on the GPU before the clock stops. Each round opens
-// a fresh level at the stage with the earlier ones done; a shard is dragged in FIX, FIRE is held and
-// SPRAY painted while the frames are measured. cpu_ms: processor time of all threads per frame, which
-// other load on the machine disturbs less than the clock.
-// range(0): the stage (0 FIX, 1 FIRE, 2 SPRAY); range(1): samples per pixel (0: the device's default,
-// on llvmpipe one sample and the edge filter; 1: one sample and no smoothing at all).
+// Frame time of the play scene in each stage (FIX, FIRE, SPRAY and the selling screen) at 720 x 1280
+// headless on Mesa: median and 99th percentile, each frame finished on the GPU before the clock
+// stops. Each round opens a fresh level at the stage with the earlier ones done; a shard is dragged in
+// FIX, FIRE is held, SPRAY painted and the won pot sold at its best offer (its coins in flight) while
+// the frames are measured. cpu_ms: processor time of all threads per frame, which other load on the
+// machine disturbs less than the clock.
+// range(0): the stage (0 FIX, 1 FIRE, 2 SPRAY, 3 the selling screen); range(1): samples per pixel (0:
+// the device's default, on llvmpipe one sample and the edge filter; 1: one sample and no smoothing).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -40,7 +41,7 @@ void StageFrame(benchmark::State& state) {
     for (auto _ : state) {
         if (frame % kRoundFrames == 0) {  // untimed: a new round
             if (down)
-                Pointer(engine::InputEvent::Type::PointerUp, *down);
+                EndRound(stage, *down);
             down = OpenRound(stage);
             if (!down) {
                 state.SkipWithError("the stage did not open");
@@ -49,7 +50,7 @@ void StageFrame(benchmark::State& state) {
             engine::GraphicsDevice::Finish();
         }
         if (frame % kRoundFrames != 0)
-            Pointer(engine::InputEvent::Type::PointerMove, FingerAt(stage, *down, frame % kRoundFrames));
+            PlayRoundFrame(stage, *down, frame % kRoundFrames);
         ++frame;
         const double cpuStart = ProcessCpuMs();
         auto start = std::chrono::steady_clock::now();
@@ -72,7 +73,7 @@ void StageFrame(benchmark::State& state) {
 
 // Five rounds of 80 frames each: the 99th percentile is the fifth slowest of 400 frames.
 BENCHMARK(StageFrame)
-    ->ArgsProduct({{0, 1, 2}, {0, 4, 1}})
+    ->ArgsProduct({{0, 1, 2, 3}, {0, 4, 1}})
     ->ArgNames({"stage", "samples"})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(5 * kRoundFrames);

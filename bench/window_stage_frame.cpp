@@ -1,14 +1,14 @@
-// Frame time of the play scene in each stage (FIX, FIRE, SPRAY) at 720 x 1280 in a real window (SDL;
-// under Xvfb on Mesa's software rasterizer) and headless beside it, timed as the game's loop runs
-// frames (TimeLoopFrames: one frame's start to the next, at most one frame in flight). Median and
-// 99th percentile of five rounds of 80 frames, as in bench_stage_frame: each round (untimed) opens a
-// fresh level at the stage with the earlier ones done, then a shard is dragged in FIX, FIRE is held
-// and SPRAY painted while the frames are measured.
-// range(0): the stage (0 FIX, 1 FIRE, 2 SPRAY); range(1): 1 window, 0 headless, 2 a window that shows
-// each frame as soon as it is drawn (no overlap with the next frame's work), 3 a window drawn with GL
-// and swapped even on a software rasterizer (which otherwise draws offscreen and copies its frames
-// into the window); range(2): samples per pixel (0: the default, on llvmpipe one sample and the edge
-// filter).
+// Frame time of the play scene in each stage (FIX, FIRE, SPRAY, selling) at 720 x 1280 in a window
+// (SDL; under Xvfb on Mesa's software rasterizer) and headless beside it, timed as the game's loop
+// runs frames (TimeLoopFrames: one frame's start to the next, at most one frame in flight). Median
+// and 99th percentile of five rounds of 80 frames, as in bench_stage_frame: each round (untimed)
+// opens a fresh level at the stage with the earlier ones done, then a shard is dragged in FIX, FIRE is
+// held, SPRAY painted and the won pot sold at its best offer while the frames are measured.
+// range(0): the stage (0 FIX, 1 FIRE, 2 SPRAY, 3 the selling screen); range(1): 1 window, 0 headless,
+// 2 a window that shows each frame as soon as it is drawn (no overlap with the next frame's work), 3 a
+// window drawn with GL and swapped even on a software rasterizer (which otherwise draws offscreen and
+// copies its frames into the window); range(2): samples per pixel (0: the default, on llvmpipe one
+// sample and the edge filter).
 #include <benchmark/benchmark.h>
 
 #include <optional>
@@ -42,7 +42,7 @@ void WindowStageFrame(benchmark::State& state) {
             [&] {
                 if (frame % kRoundFrames == 0) {  // a new round
                     if (down)
-                        Pointer(engine::InputEvent::Type::PointerUp, *down);
+                        EndRound(stage, *down);
                     down = OpenRound(stage);
                     if (!down) {
                         state.SkipWithError("the stage did not open");
@@ -51,8 +51,7 @@ void WindowStageFrame(benchmark::State& state) {
                     engine::GraphicsDevice::PresentPending();
                     engine::GraphicsDevice::Finish();
                 } else {
-                    Pointer(engine::InputEvent::Type::PointerMove,
-                            FingerAt(stage, *down, frame % kRoundFrames));
+                    PlayRoundFrame(stage, *down, frame % kRoundFrames);
                 }
                 ++frame;
             },
@@ -68,7 +67,7 @@ void WindowStageFrame(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(WindowStageFrame)
-    ->ArgsProduct({{0, 1, 2}, {1, 2, 0, 3}, {0}})
+    ->ArgsProduct({{0, 1, 2, 3}, {1, 2, 0, 3}, {0}})
     ->ArgNames({"stage", "window", "samples"})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(5 * kRoundFrames);

@@ -12,6 +12,7 @@
 #include "game/pottery/ObjectPart.h"
 #include "game/pottery/PotteryObject.h"
 #include "game/screens/UIHud.h"
+#include "game/screens/UIProgress.h"
 #include "game/stages/FiringController.h"
 
 namespace Potwise {
@@ -41,7 +42,7 @@ void SnapToStage(LevelManager& m, LevelManager::STATE state) {
 bool OpenAtStage(LevelManager& m, const std::string& stage) {
     if (stage == "FIX")
         return true;
-    if (stage != "FIRE" && stage != "SPRAY") {
+    if (stage != "FIRE" && stage != "SPRAY" && stage != "SELL") {
         engine::Log::Error("OpenAtStage: no stage named '" + stage + "'");
         return false;
     }
@@ -51,11 +52,22 @@ bool OpenAtStage(LevelManager& m, const std::string& stage) {
         SnapToStage(m, LevelManager::STATE::FIRE);
         return true;
     }
-    // Fired to the full: the clay finished pot in the fired colour.
+    // Fired to the full: the clay finished pot in the fired colour, and the firing's progress bar
+    // gone as when the firing is finished.
     m.m_object->ShowFiringObject();
     ObjectFinal* finalObject = m.m_object->m_finalObject.Get();
     finalObject->m_firingFactor = 1.0f;
     finalObject->GetMeshRenderer()->GetMaterial()->SetColor(m.m_firingController->m_firingColor);
+    if (UIProgress* progress = m.m_hudUI->m_progress.Get(); progress && progress->m_movHelper)
+        progress->m_movHelper->SetOut();
+    if (stage == "SELL") {
+        // Won from the spray's view, as a skipped spray stage is: the pot stands at the spray's
+        // anchor, then the win plays out and the buyers bid.
+        m.SkipAllState();
+        SnapToStage(m, LevelManager::STATE::SPRAY);
+        m.Win();
+        return true;
+    }
     m.NextState();  // FIRE -> SPRAY
     SnapToStage(m, LevelManager::STATE::SPRAY);
     return true;

@@ -10,6 +10,7 @@
 #include "engine/object/GameObject.h"
 #include "engine/object/SceneManager.h"
 #include "engine/object/Transform.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderAssets.h"
@@ -258,4 +259,28 @@ TEST_F(LevelFlow, ASpecialLevelPaysOnlyTheFirstTimeItIsWon) {
         EXPECT_EQ(UserData::GetLastLevel(), 9);
         EXPECT_EQ(LevelManager::_specialLevelID, -1);
     }
+}
+
+// The automation's shortcuts leave the screen as playing there would: no firing bar over the spray
+// stage, and the won pot in view under the buyers' offer.
+TEST_F(LevelFlow, StageShortcutsToSprayAndSellingLookAsPlayed) {
+    LevelManager* m = Open(2);
+    ASSERT_TRUE(Potwise::OpenAtStage(*m, "SPRAY"));
+    ASSERT_TRUE(RunUntil([m] { return m->m_markers[2]->m_marker->ActiveSelf(); }, 600));
+    Frames(60);
+    EXPECT_FALSE(m->m_hudUI->m_progress->m_movHelper->GetGameObject()->ActiveSelf())
+        << "the firing's bar went as the firing finished";
+
+    m = Open(2);
+    ASSERT_TRUE(Potwise::OpenAtStage(*m, "SELL"));
+    ASSERT_TRUE(RunUntil([m] { return m->m_offerUI->GetGameObject()->ActiveSelf(); }, 900));
+    Frames(60);
+    EXPECT_TRUE(m->IsWon());
+    EXPECT_FALSE(m->m_offerUI->IsSold()) << "the buyers bid";
+    Potwise::ObjectFinal* pot = m->m_object->m_finalObject.Get();
+    ASSERT_TRUE(pot->GetGameObject()->ActiveInHierarchy());
+    const Vec3 onScreen = Camera::Main()->WorldToScreenPoint(pot->GetTransform()->Position());
+    EXPECT_GT(onScreen.z, 0.0f);
+    EXPECT_TRUE(onScreen.x > 0.0f && onScreen.x < 720.0f && onScreen.y > 0.0f && onScreen.y < 1280.0f)
+        << "the won pot stands in the win view, at " << onScreen.x << ", " << onScreen.y;
 }
