@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <optional>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "engine/render/Capture.h"
 #include "engine/render/EdgeMarks.h"
 #include "engine/render/GraphicsDevice.h"
+#include "engine/render/HalfSizeLayer.h"
 #include "engine/render/KeptBackdrop.h"
 #include "engine/render/KeptScenery.h"
 #include "engine/render/Light.h"
@@ -243,6 +245,12 @@ bool DrawRenderer(MeshRenderer& renderer, const Mat4& viewProjection, const Fram
     return true;
 }
 
+// Half the side of a particle's quad now.
+float ParticleHalfSize(const ParticleSystem& system, const ParticleSystem::Particle& p) {
+    const float t = std::clamp(p.age / p.lifetime, 0.0f, 1.0f);
+    return 0.5f * p.size * glm::mix(system.m_sizeOverLifetime.x, system.m_sizeOverLifetime.y, t);
+}
+
 // Camera-facing quads for every live particle.
 // Returns the box the quads span (empty when nothing was drawn).
 std::optional<Bounds> DrawParticles(ParticleSystem& system, const Camera& camera) {
@@ -266,8 +274,7 @@ std::optional<Bounds> DrawParticles(ParticleSystem& system, const Camera& camera
     for (const auto& [distance, particle] : order) {
         const auto& p = *particle;
         const float t = std::clamp(p.age / p.lifetime, 0.0f, 1.0f);
-        const float half =
-            0.5f * p.size * glm::mix(system.m_sizeOverLifetime.x, system.m_sizeOverLifetime.y, t);
+        const float half = ParticleHalfSize(system, p);
         const Vec4 color =
             p.color * glm::mix(system.m_colorOverLifetimeStart, system.m_colorOverLifetimeEnd, t);
         const Vec3 c = system.WorldPosition(p);
@@ -556,13 +563,105 @@ void AddParticles(const CameraView& v, std::vector<Transparent>& later) {
 }
 
 // Blended renderers and particles far to near; the render queue breaks ties.
-void DrawTransparent(CameraView& v, std::vector<Transparent>& later) {
+void SortFarToNear(std::vector<Transparent>& later) {
     std::stable_sort(later.begin(), later.end(), [](const Transparent& a, const Transparent& b) {
         if (a.distance != b.distance)
             return a.distance > b.distance;
         return a.queue < b.queue;
     });
-    for (const Transparent& t : later) {
+}
+
+// A soft glow that may be drawn through the half-size layer.
+bool HalfSizeGlow(const Transparent& t) {
+    if (!t.particles)
+        return false;
+    const Material& m = t.particles->DrawMaterial();
+    return m.HalfSize() && m.Blend() == BlendMode::Additive;
+}
+
+// Where a run of glows lands on screen: the rectangle all their quads reach, the pixels they shade
+// (each quad's, overlaps counted as often as they are drawn) and the nearest distance along the view
+// of any of them. `behind` when a quad reaches the camera's plane.
+struct GlowsOnScreen {
+    DrawnArea reach;
+    double shaded = 0.0;
+    float nearest = std::numeric_limits<float>::infinity();
+    bool behind = false;
+};
+
+GlowsOnScreen PlaceGlows(const CameraView& v, const std::vector<Transparent>& later, size_t first,
+                         size_t last) {
+    GlowsOnScreen on;
+    const Mat4 projection = v.camera.ProjectionMatrix();
+    for (size_t i = first; i < last; ++i) {
+        const ParticleSystem& system = *later[i].particles;
+        for (const auto& p : system.Particles()) {
+            const Vec3 c = system.WorldPosition(p);
+            const float depth = glm::dot(c - v.eye, v.forward);
+            const float half = ParticleHalfSize(system, p);
+            on.nearest = std::min(on.nearest, depth);
+            if (depth <= v.camera.m_nearClipPlane) {
+                on.behind = true;
+                continue;
+            }
+            const Vec4 clip = v.viewProjection * Vec4(c, 1.0f);
+            const float cx = v.pixels.x + (clip.x / clip.w * 0.5f + 0.5f) * v.pixels.width;
+            const float cy = v.pixels.y + (clip.y / clip.w * 0.5f + 0.5f) * v.pixels.height;
+            const float hx = half * projection[0][0] / depth * 0.5f * v.pixels.width;
+            const float hy = half * projection[1][1] / depth * 0.5f * v.pixels.height;
+            const float x0 = std::max(cx - hx, v.pixels.x),
+                        x1 = std::min(cx + hx, v.pixels.x + v.pixels.width);
+            const float y0 = std::max(cy - hy, v.pixels.y),
+                        y1 = std::min(cy + hy, v.pixels.y + v.pixels.height);
+            if (x1 <= x0 || y1 <= y0)
+                continue;
+            on.shaded += static_cast<double>(x1 - x0) * (y1 - y0);
+            on.reach.Add(static_cast<int>(std::floor(x0)), static_cast<int>(std::floor(y0)),
+                         static_cast<int>(std::ceil(x1)), static_cast<int>(std::ceil(y1)));
+        }
+    }
+    return on;
+}
+
+// The glows later[first, last) drawn into the half-size layer, which is then added into the frame as
+// a camera-facing quad at the nearest glow's distance, depth-tested: what is opaque in front of the
+// glows hides them at the frame's own resolution. Only where that shades fewer pixels than drawing
+// them (a quarter of theirs, and the quad's); false, with nothing drawn, otherwise.
+bool DrawHalfSizeGlows(CameraView& v, const std::vector<Transparent>& later, size_t first, size_t last) {
+    const GlowsOnScreen on = PlaceGlows(v, later, first, last);
+    if (on.behind || on.reach.Empty())
+        return false;
+    const double added = static_cast<double>(on.reach.x1 - on.reach.x0) * (on.reach.y1 - on.reach.y0);
+    if (on.shaded * 0.25 + added >= on.shaded || !HalfSizeLayer::Begin(v.pixels))
+        return false;
+    for (size_t i = first; i < last; ++i) {
+        ParticleSystem& system = *later[i].particles;
+        if (std::optional<Bounds> box = DrawParticles(system, v.camera))
+            AddDrawn(*box, v.viewProjection, v.pixels, system.DrawMaterial().SmoothEdges());
+    }
+    const Vec4 at = v.viewProjection * Vec4(v.eye + v.forward * on.nearest, 1.0f);
+    HalfSizeLayer::End(
+        v.pixels,
+        Rect(static_cast<float>(on.reach.x0), static_cast<float>(on.reach.y0),
+             static_cast<float>(on.reach.x1 - on.reach.x0), static_cast<float>(on.reach.y1 - on.reach.y0)),
+        v.viewProjection, at.z / at.w);
+    return true;
+}
+
+void DrawTransparent(CameraView& v, std::vector<Transparent>& later) {
+    SortFarToNear(later);
+    const bool halfSize = v.toScreen && HalfSizeLayer::Enabled();
+    for (size_t i = 0; i < later.size(); ++i) {
+        if (halfSize && HalfSizeGlow(later[i])) {
+            size_t last = i + 1;
+            while (last < later.size() && HalfSizeGlow(later[last]))
+                ++last;
+            if (DrawHalfSizeGlows(v, later, i, last)) {
+                i = last - 1;
+                continue;
+            }
+        }
+        const Transparent& t = later[i];
         if (t.renderer) {
             if (DrawRenderer(*t.renderer, v.viewProjection, v.lights, v.eye) && v.toScreen) {
                 AddDrawn(t.renderer->WorldBounds(), v.viewProjection, v.pixels,

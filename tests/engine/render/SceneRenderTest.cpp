@@ -10,12 +10,14 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Graphics.h"
 #include "engine/render/GraphicsDevice.h"
+#include "engine/render/HalfSizeLayer.h"
 #include "engine/render/KeptScenery.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Overlay.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/QuadDrawer.h"
 #include "engine/render/RenderPipeline.h"
 #include "engine/render/RenderTexture.h"
@@ -717,4 +719,81 @@ TEST_F(GLTest, KeptSceneryIsSmoothedAsDrawn) {
     }
     EXPECT_LE(off, 4);
     EXPECT_GT(between, 40) << "the drawn outline is smoothed";
+}
+
+// Big soft glows drawn through the half-size layer look as drawn at full size: hidden behind what is
+// in front of them to the pixel, added over what is behind them, and over what they are in front of.
+TEST_F(GLTest, HalfSizeGlowsLookAsDrawnAndHideBehindWhatIsInFront) {
+    Settings::Override("renderSamples", "1");  // unsmoothed: every pixel shows the drawing itself
+    ASSERT_TRUE(GraphicsDevice::InitHeadless(kWidth, kHeight));
+    Engine::Reset(1);
+    MakeCamera();
+    auto colour = [](const Vec4& c) {
+        auto m = std::make_shared<Material>("Potwise/Unlit");
+        m->SetColor(c);
+        return m;
+    };
+    MakeObject("Back", Mesh::Quad(8.0f), colour(Vec4(0.1f, 0.3f, 0.1f, 1)), {0, 0, 4});
+    MeshRenderer* front = MakeObject("Front", Mesh::Quad(0.8f), colour(Vec4(0.6f, 0.1f, 0.1f, 1)), {0, 0, 0});
+    // A soft dot, many texels to a pixel's worth of change.
+    auto dot = std::make_shared<Texture2D>(32, 32, Color32{255, 255, 255, 0});
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x) {
+            const float r = glm::length(Vec2(x - 15.5f, y - 15.5f)) / 16.0f;
+            dot->SetPixel(
+                x, y, {255, 255, 255, static_cast<uint8_t>(255.0f * std::max(0.0f, 1.0f - r) * (1.0f - r))});
+        }
+    dot->SetFilter(FilterMode::Bilinear);
+    dot->Apply();
+    auto glow = std::make_shared<Material>("Potwise/Particle");
+    glow->SetBlend(BlendMode::Additive);
+    glow->SetHalfSize(true);
+    glow->SetMainTexture(dot);
+    GameObject* o = GameObject::Create("Glow");
+    o->GetTransform()->SetPosition({0, 0, 1});
+    auto* glows = o->AddComponent<ParticleSystem>();
+    glows->m_playOnAwake = false;
+    glows->m_rateOverTime = 0.0f;
+    glows->m_startLifetime = {100.0f, 100.0f};
+    glows->m_startSpeed = {0.0f, 0.0f};
+    glows->m_startSize = {3.0f, 4.0f};
+    glows->m_shapeRadius = 0.3f;
+    glows->m_startColor = Vec4(1, 0.8f, 0.5f, 0.5f);
+    glows->m_startColorMax = glows->m_startColor;
+    glows->m_material = glow;
+    glows->Emit(6);
+    auto compare = [&](const char* what) {
+        SCOPED_TRACE(what);
+        const int before = HalfSizeLayer::LayersAdded();
+        Settings::Override("renderHalfSizeGlow", "1");
+        const auto half = Frame();
+        EXPECT_EQ(HalfSizeLayer::LayersAdded(), before + 1) << "drawn through the layer";
+        Settings::Override("renderHalfSizeGlow", "0");
+        const auto full = Frame();
+        EXPECT_EQ(HalfSizeLayer::LayersAdded(), before + 1);
+        Settings::ClearOverrides();
+        int worst = 0;
+        double total = 0.0;
+        for (size_t i = 0; i < half.size(); ++i) {
+            const int d = std::abs(int(half[i]) - int(full[i]));
+            worst = std::max(worst, d);
+            total += d;
+        }
+        EXPECT_LE(worst, 8);
+        EXPECT_LT(total / static_cast<double>(half.size()), 1.0);
+        return std::make_pair(half, full);
+    };
+    const auto [behind, behindFull] = compare("behind the front quad");
+    const int cx = kWidth / 2, cy = kHeight / 2;
+    for (int dx = -4; dx <= 4; ++dx)
+        for (int dy = -4; dy <= 4; ++dy) {
+            const Rgba h = At(behind, kWidth, kHeight, cx + dx, cy + dy);
+            ASSERT_EQ(h.r, At(behindFull, kWidth, kHeight, cx + dx, cy + dy).r);
+            ASSERT_LE(h.g, 30) << "the front quad stays unlit by the glow behind it";
+        }
+    EXPECT_GT(At(behind, kWidth, kHeight, cx + 20, cy).g, 120) << "the glow lights up the back";
+    front->GetTransform()->SetPosition({0, 0, 2});
+    const auto [over, overFull] = compare("in front of it");
+    EXPECT_GT(At(over, kWidth, kHeight, cx, cy).g, 120) << "the glow over the front quad";
+    rendertest::SaveForInspection("half_size_glow", over, kWidth, kHeight);
 }

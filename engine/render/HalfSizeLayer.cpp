@@ -1,0 +1,99 @@
+#include "engine/render/HalfSizeLayer.h"
+
+#include <epoxy/gl.h>
+
+#include <memory>
+#include <vector>
+
+#include "engine/core/Settings.h"
+#include "engine/gl/SoftwareRenderer.h"
+#include "engine/render/GraphicsDevice.h"
+#include "engine/render/Material.h"
+#include "engine/render/QuadDrawer.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/render/Shader.h"
+
+#include <glm/matrix.hpp>
+
+namespace engine {
+namespace {
+
+std::unique_ptr<RenderTexture>& Layer() {
+    static std::unique_ptr<RenderTexture> layer;
+    return layer;
+}
+
+// The layer holds colour already weighted by each glow's alpha, over an alpha of one: drawn with the
+// additive blend (source times its alpha, plus the frame), it adds its colour as it is.
+Material& AddLayer() {
+    static Material material("Potwise/Particle");
+    material.SetBlend(BlendMode::Additive);
+    return material;
+}
+
+int& Added() {
+    static int added = 0;
+    return added;
+}
+
+}  // namespace
+
+int HalfSizeLayer::LayersAdded() {
+    return Added();
+}
+
+bool HalfSizeLayer::Enabled() {
+    if (Settings::Has("renderHalfSizeGlow"))
+        return Settings::GetInt("renderHalfSizeGlow", 0) == 1;
+    return GraphicsDevice::IsReady() && SoftwareRenderer();
+}
+
+bool HalfSizeLayer::Begin(const Rect& view) {
+    const int width = (static_cast<int>(view.width) + 1) / 2;
+    const int height = (static_cast<int>(view.height) + 1) / 2;
+    if (width <= 0 || height <= 0 || !GraphicsDevice::IsReady())
+        return false;
+    std::unique_ptr<RenderTexture>& layer = Layer();
+    if (!layer || layer->Width() != width || layer->Height() != height)
+        layer = std::make_unique<RenderTexture>(width, height, false);
+    if (!layer->Framebuffer())
+        return false;
+    RenderTarget::SetActive(layer.get());
+    glDisable(GL_SCISSOR_TEST);
+    RenderTarget::Clear(true, false, Vec4(0.0f, 0.0f, 0.0f, 1.0f));
+    return true;
+}
+
+void HalfSizeLayer::End(const Rect& view, const Rect& area, const Mat4& viewProjection, float ndcDepth) {
+    RenderTarget::SetActive(nullptr);
+    glViewport(static_cast<GLint>(view.x), static_cast<GLint>(view.y), static_cast<GLsizei>(view.width),
+               static_cast<GLsizei>(view.height));
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    Shader* shader = AddLayer().GetShader().get();
+    if (area.width <= 0.0f || area.height <= 0.0f || !shader || !shader->Use())
+        return;
+    // The area's corners at that depth, in the world; the layer's texels under them.
+    const Mat4 toWorld = glm::inverse(viewProjection);
+    Vec3 corners[4];
+    const Vec2 at[4] = {{area.x, area.y},
+                        {area.x + area.width, area.y},
+                        {area.x + area.width, area.y + area.height},
+                        {area.x, area.y + area.height}};
+    for (int i = 0; i < 4; ++i) {
+        const Vec2 ndc((at[i].x - view.x) / view.width * 2.0f - 1.0f,
+                       (at[i].y - view.y) / view.height * 2.0f - 1.0f);
+        const Vec4 world = toWorld * Vec4(ndc, ndcDepth, 1.0f);
+        corners[i] = Vec3(world) / world.w;
+    }
+    const Rect uv((area.x - view.x) / view.width, (area.y - view.y) / view.height, area.width / view.width,
+                  area.height / view.height);
+    std::vector<QuadVertex> quad;
+    QuadDrawer::AppendQuad(quad, corners, uv, Vec4(1.0f));
+    shader->SetMat4("u_viewProjection", viewProjection);
+    AddLayer().Bind(*shader, Layer().get());
+    QuadDrawer::DrawInWorld(quad, BlendMode::Additive);
+    ++Added();
+}
+
+}  // namespace engine
