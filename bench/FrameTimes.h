@@ -5,6 +5,7 @@
 #include <time.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <chrono>
 #include <functional>
 #include <string>
@@ -26,6 +27,26 @@ inline double ProcessCpuMs() {
     return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
 }
 
+// Settings for a benchmark's run from the environment, to compare them on the same build:
+// POTWISE_BENCH_SET="KEY=VALUE,KEY=VALUE" (e.g. renderHalfSizeGlow=0). Unknown keys are refused by
+// the settings, logged.
+inline void ApplyBenchSettings() {
+    const char* sets = std::getenv("POTWISE_BENCH_SET");
+    if (!sets)
+        return;
+    std::string all(sets);
+    for (size_t start = 0; start < all.size();) {
+        size_t end = all.find(',', start);
+        if (end == std::string::npos)
+            end = all.size();
+        const std::string one = all.substr(start, end - start);
+        const size_t eq = one.find('=');
+        if (eq != std::string::npos)
+            engine::Settings::Override(one.substr(0, eq), one.substr(eq + 1));
+        start = end + 1;
+    }
+}
+
 // Median and 99th percentile of per-frame times in milliseconds, as benchmark counters.
 inline void ReportFrameTimes(benchmark::State& state, std::vector<double> ms) {
     if (ms.empty())
@@ -39,6 +60,7 @@ inline void ReportFrameTimes(benchmark::State& state, std::vector<double> ms) {
 // False (the benchmark skipped with the reason) when no GL context can be made.
 inline bool OpenHeadlessFrame(benchmark::State& state, int samples) {
     engine::Log::SetEchoToStderr(false);
+    ApplyBenchSettings();
     if (samples > 0)
         engine::Settings::Override("renderSamples", std::to_string(samples));
     engine::Screen::SetSize(720, 1280);
@@ -79,6 +101,7 @@ inline void CloseHeadlessFrame() {
 // before the next one draws. False (the benchmark skipped with the reason) without a display.
 inline bool OpenWindowFrame(benchmark::State& state, engine::SdlBackend& backend, int samples) {
     engine::Log::SetEchoToStderr(false);
+    ApplyBenchSettings();
     if (samples > 0)
         engine::Settings::Override("renderSamples", std::to_string(samples));
     engine::Engine::Reset(1);

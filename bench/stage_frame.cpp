@@ -30,7 +30,6 @@ namespace {
 void StageFrame(benchmark::State& state) {
     engine::Log::SetEchoToStderr(false);
     engine::Log::SetEnabled(false);
-    if (getenv("HALF0")) engine::Settings::Override("renderHalfSizeGlow", "0");
     if (!OpenHeadlessFrame(state, int(state.range(1))))
         return;
     RegisterPlayScene();
