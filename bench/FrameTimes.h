@@ -28,7 +28,7 @@ inline double ProcessCpuMs() {
 }
 
 // Settings for a benchmark's run from the environment, to compare them on the same build:
-// POTWISE_BENCH_SET="KEY=VALUE,KEY=VALUE" (e.g. renderHalfSizeGlow=0). Unknown keys are refused by
+// POTWISE_BENCH_SET="KEY=VALUE,KEY=VALUE" (e.g. renderGlowLayer=0). Unknown keys are refused by
 // the settings, logged.
 inline void ApplyBenchSettings() {
     const char* sets = std::getenv("POTWISE_BENCH_SET");

@@ -24,7 +24,7 @@ std::map<std::string, SettingRule, std::less<>> EngineSettings() {
             {"renderPinRasterizer", {SettingRule::Kind::Integer, 0, 1, {0, 1}}},
             {"renderKeepBackdrop", {SettingRule::Kind::Integer, 0, 1, {0, 1}}},
             {"renderKeepScenery", {SettingRule::Kind::Integer, 0, 1, {0, 1}}},
-            {"renderHalfSizeGlow", {SettingRule::Kind::Integer, 0, 1, {0, 1}}},
+            {"renderGlowLayer", {SettingRule::Kind::Integer, 0, 1, {0, 1}}},
             {"renderVertexLighting", {SettingRule::Kind::Integer, 0, 1, {0, 1}}}};
 }
 

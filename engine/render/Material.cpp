@@ -98,7 +98,7 @@ void Material::CopyPropertiesFrom(const Material& other) {
     m_renderQueue = other.m_renderQueue;
     m_smoothEdges = other.m_smoothEdges;
     m_backdrop = other.m_backdrop;
-    m_halfSize = other.m_halfSize;
+    m_softGlow = other.m_softGlow;
 }
 
 bool Material::SameLook(const Material& other) const {

@@ -70,10 +70,10 @@ class Material {
     // picture of its own and copied into each frame while nothing about it changes (KeptBackdrop).
     bool Backdrop() const { return m_backdrop; }
     void SetBackdrop(bool on) { m_backdrop = on; }
-    // A soft additive glow that may be drawn at half the frame's size (HalfSizeLayer) where it lies
-    // behind every opaque thing in view but the backdrop; its texture must be far softer than a pixel.
-    bool HalfSize() const { return m_halfSize; }
-    void SetHalfSize(bool on) { m_halfSize = on; }
+    // A soft additive glow, whose texture has no edge sharper than a texel: it may be drawn in a
+    // layer coarser than the frame where its texels are bigger than the frame's pixels (GlowLayer).
+    bool SoftGlow() const { return m_softGlow; }
+    void SetSoftGlow(bool on) { m_softGlow = on; }
     // Everything that decides what the material draws is the same as the other's (the shader, the
     // properties, the textures themselves, blending and sides).
     bool SameLook(const Material& other) const;
@@ -108,7 +108,7 @@ class Material {
     int m_renderQueue = 0;
     bool m_smoothEdges = true;
     bool m_backdrop = false;
-    bool m_halfSize = false;
+    bool m_softGlow = false;
 };
 
 }  // namespace engine

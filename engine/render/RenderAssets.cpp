@@ -104,7 +104,7 @@ std::shared_ptr<Material> RenderAssets::ParseMaterial(const std::string& text, c
         m->SetRenderQueue(j.value("renderQueue", 0));
         m->SetSmoothEdges(j.value("smoothEdges", true));
         m->SetBackdrop(j.value("backdrop", false));
-        m->SetHalfSize(j.value("halfSize", false));
+        m->SetSoftGlow(j.value("softGlow", false));
         const Json& colors = Section(j, "colors");
         for (auto it = colors.begin(); it != colors.end(); ++it)
             m->SetColor(it.key(), ReadVec4(it.value(), Vec4(1.0f)));

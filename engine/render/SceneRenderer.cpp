@@ -16,8 +16,8 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Capture.h"
 #include "engine/render/EdgeMarks.h"
+#include "engine/render/GlowLayer.h"
 #include "engine/render/GraphicsDevice.h"
-#include "engine/render/HalfSizeLayer.h"
 #include "engine/render/KeptBackdrop.h"
 #include "engine/render/KeptScenery.h"
 #include "engine/render/Light.h"
@@ -571,30 +571,46 @@ void SortFarToNear(std::vector<Transparent>& later) {
     });
 }
 
-// A soft glow that may be drawn through the half-size layer.
-bool HalfSizeGlow(const Transparent& t) {
+// The coarsest glow layer, in frame pixels a side: a sixteenth of the pixels.
+constexpr int kGlowLayerScale = 4;
+
+// A soft glow that may be drawn through the glow layer.
+bool SoftGlow(const Transparent& t) {
     if (!t.particles)
         return false;
     const Material& m = t.particles->DrawMaterial();
-    return m.HalfSize() && m.Blend() == BlendMode::Additive;
+    return m.SoftGlow() && m.Blend() == BlendMode::Additive;
 }
 
 // Where a run of glows lands on screen: the rectangle all their quads reach, the pixels they shade
-// (each quad's, overlaps counted as often as they are drawn) and the nearest distance along the view
-// of any of them. `behind` when a quad reaches the camera's plane.
+// (each quad's, overlaps counted as often as they are drawn), the smallest of their texels there (in
+// frame pixels a side) and the nearest distance along the view of any of them. `behind` when a quad
+// reaches the camera's plane.
 struct GlowsOnScreen {
     DrawnArea reach;
     double shaded = 0.0;
+    float texel = std::numeric_limits<float>::infinity();
     float nearest = std::numeric_limits<float>::infinity();
     bool behind = false;
 };
+
+// The texels a particle system's quad spans across and up.
+Vec2 TexelsAcross(ParticleSystem& system) {
+    Material& m = system.DrawMaterial();
+    std::shared_ptr<Texture> texture = m.MainTexture();
+    if (!texture)
+        texture = ParticleSystem::DefaultTexture();
+    const Vec2 tiling = glm::abs(m.MainTextureScale());
+    return Vec2(static_cast<float>(texture->Width()), static_cast<float>(texture->Height())) * tiling;
+}
 
 GlowsOnScreen PlaceGlows(const CameraView& v, const std::vector<Transparent>& later, size_t first,
                          size_t last) {
     GlowsOnScreen on;
     const Mat4 projection = v.camera.ProjectionMatrix();
     for (size_t i = first; i < last; ++i) {
-        const ParticleSystem& system = *later[i].particles;
+        ParticleSystem& system = *later[i].particles;
+        const Vec2 texels = TexelsAcross(system);
         for (const auto& p : system.Particles()) {
             const Vec3 c = system.WorldPosition(p);
             const float depth = glm::dot(c - v.eye, v.forward);
@@ -609,6 +625,8 @@ GlowsOnScreen PlaceGlows(const CameraView& v, const std::vector<Transparent>& la
             const float cy = v.pixels.y + (clip.y / clip.w * 0.5f + 0.5f) * v.pixels.height;
             const float hx = half * projection[0][0] / depth * 0.5f * v.pixels.width;
             const float hy = half * projection[1][1] / depth * 0.5f * v.pixels.height;
+            on.texel = std::min(
+                {on.texel, 2.0f * hx / std::max(texels.x, 1.0f), 2.0f * hy / std::max(texels.y, 1.0f)});
             const float x0 = std::max(cx - hx, v.pixels.x),
                         x1 = std::min(cx + hx, v.pixels.x + v.pixels.width);
             const float y0 = std::max(cy - hy, v.pixels.y),
@@ -623,16 +641,19 @@ GlowsOnScreen PlaceGlows(const CameraView& v, const std::vector<Transparent>& la
     return on;
 }
 
-// The glows later[first, last) drawn into the half-size layer, which is then added into the frame as
-// a camera-facing quad at the nearest glow's distance, depth-tested: what is opaque in front of the
-// glows hides them at the frame's own resolution. Only where that shades fewer pixels than drawing
-// them (a quarter of theirs, and the quad's); false, with nothing drawn, otherwise.
-bool DrawHalfSizeGlows(CameraView& v, const std::vector<Transparent>& later, size_t first, size_t last) {
+// The glows later[first, last) drawn into the glow layer, as coarse as their smallest texel (up to
+// kGlowLayerScale frame pixels a side), which is then added into the frame as a camera-facing quad at
+// the nearest glow's distance, depth-tested: what is opaque in front of the glows hides them at the
+// frame's own resolution. Only where the layer is at least two pixels coarse and that shades fewer
+// pixels than drawing them (theirs over the layer's scale squared, and the quad's); false, with
+// nothing drawn, otherwise.
+bool DrawSoftGlows(CameraView& v, const std::vector<Transparent>& later, size_t first, size_t last) {
     const GlowsOnScreen on = PlaceGlows(v, later, first, last);
     if (on.behind || on.reach.Empty())
         return false;
+    const int scale = static_cast<int>(std::min(std::floor(on.texel), static_cast<float>(kGlowLayerScale)));
     const double added = static_cast<double>(on.reach.x1 - on.reach.x0) * (on.reach.y1 - on.reach.y0);
-    if (on.shaded * 0.25 + added >= on.shaded || !HalfSizeLayer::Begin(v.pixels))
+    if (scale < 2 || on.shaded / (scale * scale) + added >= on.shaded || !GlowLayer::Begin(v.pixels, scale))
         return false;
     for (size_t i = first; i < last; ++i) {
         ParticleSystem& system = *later[i].particles;
@@ -640,7 +661,7 @@ bool DrawHalfSizeGlows(CameraView& v, const std::vector<Transparent>& later, siz
             AddDrawn(*box, v.viewProjection, v.pixels, system.DrawMaterial().SmoothEdges());
     }
     const Vec4 at = v.viewProjection * Vec4(v.eye + v.forward * on.nearest, 1.0f);
-    HalfSizeLayer::End(
+    GlowLayer::End(
         v.pixels,
         Rect(static_cast<float>(on.reach.x0), static_cast<float>(on.reach.y0),
              static_cast<float>(on.reach.x1 - on.reach.x0), static_cast<float>(on.reach.y1 - on.reach.y0)),
@@ -650,13 +671,13 @@ bool DrawHalfSizeGlows(CameraView& v, const std::vector<Transparent>& later, siz
 
 void DrawTransparent(CameraView& v, std::vector<Transparent>& later) {
     SortFarToNear(later);
-    const bool halfSize = v.toScreen && HalfSizeLayer::Enabled();
+    const bool glowLayer = v.toScreen && GlowLayer::Enabled();
     for (size_t i = 0; i < later.size(); ++i) {
-        if (halfSize && HalfSizeGlow(later[i])) {
+        if (glowLayer && SoftGlow(later[i])) {
             size_t last = i + 1;
-            while (last < later.size() && HalfSizeGlow(later[last]))
+            while (last < later.size() && SoftGlow(later[last]))
                 ++last;
-            if (DrawHalfSizeGlows(v, later, i, last)) {
+            if (DrawSoftGlows(v, later, i, last)) {
                 i = last - 1;
                 continue;
             }

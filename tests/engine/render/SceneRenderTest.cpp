@@ -8,9 +8,9 @@
 #include "engine/object/GameObject.h"
 #include "engine/object/Transform.h"
 #include "engine/render/Camera.h"
+#include "engine/render/GlowLayer.h"
 #include "engine/render/Graphics.h"
 #include "engine/render/GraphicsDevice.h"
-#include "engine/render/HalfSizeLayer.h"
 #include "engine/render/KeptScenery.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
@@ -721,9 +721,9 @@ TEST_F(GLTest, KeptSceneryIsSmoothedAsDrawn) {
     EXPECT_GT(between, 40) << "the drawn outline is smoothed";
 }
 
-// Big soft glows drawn through the half-size layer look as drawn at full size: hidden behind what is
+// Big soft glows drawn through the coarse layer look as drawn into the frame: hidden behind what is
 // in front of them to the pixel, added over what is behind them, and over what they are in front of.
-TEST_F(GLTest, HalfSizeGlowsLookAsDrawnAndHideBehindWhatIsInFront) {
+TEST_F(GLTest, SoftGlowsDrawnCoarseLookAsDrawnAndHideBehindWhatIsInFront) {
     Settings::Override("renderSamples", "1");  // unsmoothed: every pixel shows the drawing itself
     ASSERT_TRUE(GraphicsDevice::InitHeadless(kWidth, kHeight));
     Engine::Reset(1);
@@ -747,7 +747,7 @@ TEST_F(GLTest, HalfSizeGlowsLookAsDrawnAndHideBehindWhatIsInFront) {
     dot->Apply();
     auto glow = std::make_shared<Material>("Potwise/Particle");
     glow->SetBlend(BlendMode::Additive);
-    glow->SetHalfSize(true);
+    glow->SetSoftGlow(true);
     glow->SetMainTexture(dot);
     GameObject* o = GameObject::Create("Glow");
     o->GetTransform()->SetPosition({0, 0, 1});
@@ -764,13 +764,13 @@ TEST_F(GLTest, HalfSizeGlowsLookAsDrawnAndHideBehindWhatIsInFront) {
     glows->Emit(6);
     auto compare = [&](const char* what) {
         SCOPED_TRACE(what);
-        const int before = HalfSizeLayer::LayersAdded();
-        Settings::Override("renderHalfSizeGlow", "1");
+        const int before = GlowLayer::LayersAdded();
+        Settings::Override("renderGlowLayer", "1");
         const auto half = Frame();
-        EXPECT_EQ(HalfSizeLayer::LayersAdded(), before + 1) << "drawn through the layer";
-        Settings::Override("renderHalfSizeGlow", "0");
+        EXPECT_EQ(GlowLayer::LayersAdded(), before + 1) << "drawn through the layer";
+        Settings::Override("renderGlowLayer", "0");
         const auto full = Frame();
-        EXPECT_EQ(HalfSizeLayer::LayersAdded(), before + 1);
+        EXPECT_EQ(GlowLayer::LayersAdded(), before + 1);
         Settings::ClearOverrides();
         int worst = 0;
         double total = 0.0;
@@ -795,5 +795,12 @@ TEST_F(GLTest, HalfSizeGlowsLookAsDrawnAndHideBehindWhatIsInFront) {
     front->GetTransform()->SetPosition({0, 0, 2});
     const auto [over, overFull] = compare("in front of it");
     EXPECT_GT(At(over, kWidth, kHeight, cx, cy).g, 120) << "the glow over the front quad";
-    rendertest::SaveForInspection("half_size_glow", over, kWidth, kHeight);
+    rendertest::SaveForInspection("soft_glow_layer", over, kWidth, kHeight);
+    // Glows whose texels are smaller than two pixels are drawn into the frame.
+    glows->Clear();
+    glows->m_startSize = {0.4f, 0.4f};
+    glows->Emit(6);
+    const int before = GlowLayer::LayersAdded();
+    Frame();
+    EXPECT_EQ(GlowLayer::LayersAdded(), before) << "too fine for a coarser layer";
 }

@@ -1,9 +1,11 @@
-#include "engine/render/HalfSizeLayer.h"
+#include "engine/render/GlowLayer.h"
 
 #include <epoxy/gl.h>
 
 #include <memory>
 #include <vector>
+
+#include <glm/matrix.hpp>
 
 #include "engine/core/Settings.h"
 #include "engine/gl/SoftwareRenderer.h"
@@ -12,8 +14,6 @@
 #include "engine/render/QuadDrawer.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Shader.h"
-
-#include <glm/matrix.hpp>
 
 namespace engine {
 namespace {
@@ -38,19 +38,21 @@ int& Added() {
 
 }  // namespace
 
-int HalfSizeLayer::LayersAdded() {
+int GlowLayer::LayersAdded() {
     return Added();
 }
 
-bool HalfSizeLayer::Enabled() {
-    if (Settings::Has("renderHalfSizeGlow"))
-        return Settings::GetInt("renderHalfSizeGlow", 0) == 1;
+bool GlowLayer::Enabled() {
+    if (Settings::Has("renderGlowLayer"))
+        return Settings::GetInt("renderGlowLayer", 0) == 1;
     return GraphicsDevice::IsReady() && SoftwareRenderer();
 }
 
-bool HalfSizeLayer::Begin(const Rect& view) {
-    const int width = (static_cast<int>(view.width) + 1) / 2;
-    const int height = (static_cast<int>(view.height) + 1) / 2;
+bool GlowLayer::Begin(const Rect& view, int scale) {
+    if (scale < 1)
+        return false;
+    const int width = (static_cast<int>(view.width) + scale - 1) / scale;
+    const int height = (static_cast<int>(view.height) + scale - 1) / scale;
     if (width <= 0 || height <= 0 || !GraphicsDevice::IsReady())
         return false;
     std::unique_ptr<RenderTexture>& layer = Layer();
@@ -64,7 +66,7 @@ bool HalfSizeLayer::Begin(const Rect& view) {
     return true;
 }
 
-void HalfSizeLayer::End(const Rect& view, const Rect& area, const Mat4& viewProjection, float ndcDepth) {
+void GlowLayer::End(const Rect& view, const Rect& area, const Mat4& viewProjection, float ndcDepth) {
     RenderTarget::SetActive(nullptr);
     glViewport(static_cast<GLint>(view.x), static_cast<GLint>(view.y), static_cast<GLsizei>(view.width),
                static_cast<GLsizei>(view.height));
