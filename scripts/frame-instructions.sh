@@ -6,10 +6,12 @@
 #
 # The game runs headless twice, to frame FROM and to frame TO, every frame drawn, with a finger held
 # from frame 5 (at X Y; by default the middle of the lower half, which fires the kiln and sprays the
-# pot); the difference over TO - FROM frames is the count per frame. Mesa's shader cache is off, so
+# pot); the difference over TO - FROM frames is the count per frame. SELL opens the selling screen
+# over the won pot and taps its SELL! button at frame 150, so that coins fly from about 152 to 215:
+# measure it over 160 190, say. Mesa's shader cache is off, so
 # both runs compile the same shaders. Needs a build (cmake --build --preset default).
 #
-# Usage: scripts/frame-instructions.sh [FIX|FIRE|SPRAY] [FROM TO] [X Y] [-- runner options...]
+# Usage: scripts/frame-instructions.sh [FIX|FIRE|SPRAY|SELL] [FROM TO] [X Y] [-- runner options...]
 #   e.g. scripts/frame-instructions.sh FIRE 20 50 -- --set renderSamples=1
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -29,7 +31,7 @@ from="${positional[1]:-20}"
 to="${positional[2]:-50}"
 x="${positional[3]:-360}"
 y="${positional[4]:-900}"
-case "$stage" in FIX | FIRE | SPRAY) ;; *) echo "unknown stage '$stage' (FIX, FIRE or SPRAY)" >&2; exit 2 ;; esac
+case "$stage" in FIX | FIRE | SPRAY | SELL) ;; *) echo "unknown stage '$stage' (FIX, FIRE, SPRAY or SELL)" >&2; exit 2 ;; esac
 if ! [[ "$from" =~ ^[0-9]+$ && "$to" =~ ^[0-9]+$ && "$to" -gt "$from" && "$from" -ge 6 ]]; then
   echo "FROM and TO must be frame numbers with 6 <= FROM < TO (got '$from' '$to')" >&2
   exit 2
@@ -45,7 +47,11 @@ fi
 
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
-echo "5 down $x $y" > "$work/finger.txt"
+if [ "$stage" = SELL ]; then
+  echo "150 tap AcceptOfferButton" > "$work/finger.txt"
+else
+  echo "5 down $x $y" > "$work/finger.txt"
+fi
 
 # Instructions of a run to frame $1, into the file $work/count.$1 (empty when the run failed).
 count() {

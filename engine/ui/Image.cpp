@@ -81,6 +81,16 @@ void Image::AddSimple(UIMesh& mesh, const UIRect& rect, const Vec4& color) {
         drawn.min = rect.Center() - fitted * 0.5f;
         drawn.max = drawn.min + fitted;
     }
+    // A sprite shown through its outline: only the part that shows is shaded.
+    const std::vector<Vec2>* outline = m_sprite ? &m_sprite->Outline() : nullptr;
+    if (outline && !outline->empty() && DrawTexture() == m_sprite->Texture()) {
+        std::vector<UIVertex> fan;
+        fan.reserve(outline->size());
+        for (const Vec2& f : *outline)
+            fan.push_back({Vec3(drawn.min + f * drawn.Size(), 0.0f), UvAt(f), color});
+        mesh.AddFan(DrawTexture(), fan);
+        return;
+    }
     mesh.AddQuad(DrawTexture(), drawn.min, drawn.max, UvAt(Vec2(0.0f)), UvAt(Vec2(1.0f)), color);
 }
 

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/MathTypes.h"
 #include "engine/render/Rect.h"
@@ -39,12 +40,20 @@ class Sprite {
     Vec2 UvMax() const;
     // A point given as a fraction of the sprite's rectangle, in texture coordinates.
     Vec2 Uv(const Vec2& fraction) const;
+    // The part of the rectangle that shows: a convex polygon of up to eight corners (fractions of
+    // the rectangle, counter-clockwise) holding every texel with any alpha, and a texel more round
+    // them for filtering. Drawing it instead of the rectangle leaves the same pixels, shading fewer
+    // (a round coin a third fewer). Empty when it would not save a tenth of the rectangle or the
+    // pixels cannot be read: the rectangle is drawn. Worked out once, when first asked for.
+    const std::vector<Vec2>& Outline() const;
 
   private:
     std::shared_ptr<Texture2D> m_texture;
     Rect m_rect;
     Vec4 m_border;
     std::string m_name;
+    mutable std::vector<Vec2> m_outline;
+    mutable bool m_outlineKnown = false;
 };
 
 }  // namespace engine::ui

@@ -1,5 +1,9 @@
 // Image geometry: simple, nine-sliced and filled shapes cover what they should.
 
+#include <algorithm>
+
+#include <glm/geometric.hpp>
+
 #include "engine/render/Texture.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -95,3 +99,54 @@ TEST_F(ImageGeometryTest, SlicedImageKeepsItsCorners) {
 }
 
 }  // namespace
+
+namespace {
+
+// A white disc of the given radius on a transparent square of `size` texels, its edge a texel soft.
+std::shared_ptr<Texture2D> Disc(int size, float radius) {
+    auto t = std::make_shared<Texture2D>(size, size, Color32{255, 255, 255, 0});
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            const float d = glm::length(Vec2(x + 0.5f, y + 0.5f) - Vec2(size * 0.5f));
+            const float alpha = std::clamp(radius + 0.5f - d, 0.0f, 1.0f);
+            t->SetPixel(x, y, {255, 255, 255, static_cast<uint8_t>(alpha * 255.0f)});
+        }
+    return t;
+}
+
+bool Inside(const std::vector<Vec2>& polygon, const Vec2& p) {
+    for (size_t i = 0; i < polygon.size(); ++i) {
+        const Vec2 a = polygon[i], b = polygon[(i + 1) % polygon.size()];
+        if ((b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x) < -1e-5f)
+            return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+// A round sprite is drawn through its outline: a third less to shade, every texel that shows
+// inside it; a sprite that fills its rectangle, or shows nothing, is drawn as the rectangle.
+TEST_F(ImageGeometryTest, ARoundSpriteIsDrawnThroughItsOutline) {
+    auto disc = Disc(64, 26.0f);
+    image->SetSprite(Sprite::FromTexture(disc));
+    const std::vector<Vec2>& outline = image->GetSprite()->Outline();
+    ASSERT_GE(outline.size(), 3u);
+    EXPECT_LT(Area() / 20000.0f, 0.7f);
+    EXPECT_GT(Area() / 20000.0f, 0.55f);
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x) {
+            if (disc->GetPixel(x, y).a == 0)
+                continue;
+            for (const Vec2& corner : {Vec2(x - 0.5f, y - 0.5f), Vec2(x + 1.5f, y - 0.5f),
+                                       Vec2(x + 1.5f, y + 1.5f), Vec2(x - 0.5f, y + 1.5f)})
+                ASSERT_TRUE(Inside(outline, corner / 64.0f)) << "texel " << x << ", " << y;
+        }
+
+    image->SetSprite(Sprite::FromTexture(std::make_shared<Texture2D>(64, 64, Color32{255, 255, 255, 255})));
+    EXPECT_TRUE(image->GetSprite()->Outline().empty());
+    EXPECT_FLOAT_EQ(Area(), 20000.0f);
+    image->SetSprite(Sprite::FromTexture(std::make_shared<Texture2D>(64, 64, Color32{255, 255, 255, 0})));
+    EXPECT_TRUE(image->GetSprite()->Outline().empty());
+    EXPECT_FLOAT_EQ(Area(), 20000.0f);
+}

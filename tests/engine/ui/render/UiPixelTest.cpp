@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -12,10 +13,12 @@
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/object/GameObject.h"
+#include "engine/object/Transform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/GraphicsDevice.h"
 #include "engine/render/ImageFile.h"
 #include "engine/render/RenderPipeline.h"
+#include "engine/render/Texture.h"
 #include "engine/runtime/Engine.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -24,6 +27,7 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RichSpriteSheet.h"
+#include "engine/ui/Sprite.h"
 #include "engine/ui/UIFactory.h"
 
 namespace {
@@ -208,3 +212,39 @@ TEST_F(UiPixelTest, CameraCanvasDrawsWhereItsCameraSeesIt) {
 }
 
 }  // namespace
+
+// A round sprite drawn through its outline leaves the pixels drawing its whole rectangle would.
+TEST_F(UiPixelTest, ARoundSpriteShowsAsDrawnWhole) {
+    auto disc = [](bool cornerShows) {
+        auto t = std::make_shared<Texture2D>(64, 64, Color32{255, 255, 255, 0});
+        for (int y = 0; y < 64; ++y)
+            for (int x = 0; x < 64; ++x) {
+                const float d = std::hypot(x + 0.5f - 32.0f, y + 0.5f - 32.0f);
+                const float alpha = std::clamp(26.5f - d, 0.0f, 1.0f);
+                t->SetPixel(x, y, {255, 220, 90, static_cast<uint8_t>(alpha * 255.0f)});
+            }
+        if (cornerShows) {  // too little to see, enough to make the outline the whole rectangle
+            for (int corner : {0, 63})
+                for (int other : {0, 63})
+                    t->SetPixel(corner, other, {255, 220, 90, 1});
+        }
+        return Sprite::FromTexture(t);
+    };
+    ui::Image* coin =
+        UIFactory::CreateImage(canvas->GetGameObject(), "Coin", Vec2(0.5f), Vec2(10, 20), Vec2(150, 150));
+    coin->GetTransform()->SetLocalEulerAngles(Vec3(0, 0, 30));
+    coin->SetSprite(disc(false));
+    ASSERT_FALSE(coin->GetSprite()->Outline().empty());
+    Render("round_sprite");
+    const std::vector<uint8_t> outlined = pixels;
+    coin->SetSprite(disc(true));
+    ASSERT_TRUE(coin->GetSprite()->Outline().empty());
+    Render("round_sprite_whole");
+    int worst = 0, lit = 0;
+    for (size_t i = 0; i < pixels.size(); ++i) {
+        worst = std::max(worst, std::abs(int(pixels[i]) - int(outlined[i])));
+        lit += i % 4 == 0 && outlined[i] > 128;
+    }
+    EXPECT_LE(worst, 2);
+    EXPECT_GT(lit, 2500) << "the coin is there to see";
+}
