@@ -1,13 +1,8 @@
 #include "engine/ui/Sprite.h"
 
-#include <algorithm>
-#include <iterator>
-#include <limits>
-
-#include <glm/geometric.hpp>
-
 #include "engine/core/AssetPaths.h"
 #include "engine/object/Resources.h"
+#include "engine/render/ShownOutline.h"
 #include "engine/render/Texture.h"
 
 namespace engine::ui {
@@ -66,72 +61,12 @@ Vec2 Sprite::Uv(const Vec2& fraction) const {
     return pixel / size;
 }
 
-namespace {
-
-// The convex polygon cut from `polygon` by the half-plane dot(normal, p) <= limit.
-std::vector<Vec2> Cut(const std::vector<Vec2>& polygon, const Vec2& normal, float limit) {
-    std::vector<Vec2> out;
-    for (size_t i = 0; i < polygon.size(); ++i) {
-        const Vec2& a = polygon[i];
-        const Vec2& b = polygon[(i + 1) % polygon.size()];
-        const float da = glm::dot(normal, a) - limit, db = glm::dot(normal, b) - limit;
-        if (da <= 0.0f)
-            out.push_back(a);
-        if ((da < 0.0f && db > 0.0f) || (da > 0.0f && db < 0.0f))
-            out.push_back(a + (b - a) * (da / (da - db)));
-    }
-    return out;
-}
-
-float Area(const std::vector<Vec2>& polygon) {
-    float twice = 0.0f;
-    for (size_t i = 0; i < polygon.size(); ++i) {
-        const Vec2& a = polygon[i];
-        const Vec2& b = polygon[(i + 1) % polygon.size()];
-        twice += a.x * b.y - b.x * a.y;
-    }
-    return 0.5f * twice;
-}
-
-}  // namespace
-
 const std::vector<Vec2>& Sprite::Outline() const {
-    if (m_outlineKnown)
-        return m_outline;
+    if (!m_outlineKnown && m_texture) {
+        m_outline = ShownOutline(*m_texture, static_cast<int>(m_rect.x), static_cast<int>(m_rect.y),
+                                 static_cast<int>(m_rect.width), static_cast<int>(m_rect.height));
+    }
     m_outlineKnown = true;
-    const int x0 = static_cast<int>(m_rect.x), y0 = static_cast<int>(m_rect.y);
-    const int w = static_cast<int>(m_rect.width), h = static_cast<int>(m_rect.height);
-    if (!m_texture || w < 4 || h < 4 || x0 < 0 || y0 < 0 || x0 + w > m_texture->Width() ||
-        y0 + h > m_texture->Height())
-        return m_outline;
-    // How far the texels with any alpha reach along each of eight directions (the corners of
-    // their squares), a texel more for filtering.
-    const Vec2 directions[8] = {{1, 0}, {1, 1}, {0, 1}, {-1, 1}, {-1, 0}, {-1, -1}, {0, -1}, {1, -1}};
-    float reach[8];
-    std::fill(std::begin(reach), std::end(reach), -std::numeric_limits<float>::infinity());
-    const std::vector<uint8_t>& pixels = m_texture->Pixels();
-    for (int y = 0; y < h; ++y) {
-        for (int x = 0; x < w; ++x) {
-            if (pixels[(static_cast<size_t>(y0 + y) * m_texture->Width() + x0 + x) * 4 + 3] == 0)
-                continue;
-            for (int k = 0; k < 8; ++k) {
-                const Vec2& d = directions[k];
-                reach[k] = std::max(
-                    reach[k], d.x * (d.x > 0 ? x + 1.0f : float(x)) + d.y * (d.y > 0 ? y + 1.0f : float(y)));
-            }
-        }
-    }
-    if (reach[0] == -std::numeric_limits<float>::infinity())
-        return m_outline;  // nothing shows: the rectangle is drawn, as for any sprite
-    std::vector<Vec2> polygon = {{0, 0}, {float(w), 0}, {float(w), float(h)}, {0, float(h)}};
-    for (int k = 0; k < 8; ++k) {
-        const Vec2& d = directions[k];
-        polygon = Cut(polygon, d, reach[k] + glm::length(d));
-    }
-    if (polygon.size() < 3 || Area(polygon) > 0.9f * float(w) * float(h))
-        return m_outline;
-    for (const Vec2& p : polygon)
-        m_outline.push_back(p / Vec2(float(w), float(h)));
     return m_outline;
 }
 

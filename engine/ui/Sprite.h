@@ -40,11 +40,9 @@ class Sprite {
     Vec2 UvMax() const;
     // A point given as a fraction of the sprite's rectangle, in texture coordinates.
     Vec2 Uv(const Vec2& fraction) const;
-    // The part of the rectangle that shows: a convex polygon of up to eight corners (fractions of
-    // the rectangle, counter-clockwise) holding every texel with any alpha, and a texel more round
-    // them for filtering. Drawing it instead of the rectangle leaves the same pixels, shading fewer
-    // (a round coin a third fewer). Empty when it would not save a tenth of the rectangle or the
-    // pixels cannot be read: the rectangle is drawn. Worked out once, when first asked for.
+    // The part of the rectangle that shows (ShownOutline): drawing it instead of the rectangle leaves
+    // the same pixels, shading fewer (a round coin a third fewer). Empty when the rectangle is drawn.
+    // Worked out once, when first asked for.
     const std::vector<Vec2>& Outline() const;
 
   private:
