@@ -7,6 +7,9 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Texture.h"
 
+#include <algorithm>
+#include <cmath>
+
 using namespace engine;
 using rendertest::At;
 using rendertest::GLTest;
@@ -131,4 +134,45 @@ TEST_F(GLTest, ParticleSeedsFollowTheRunSeed) {
     EXPECT_EQ(first, positions(1, 2)) << "the same run seed repeats";
     EXPECT_NE(first[0], positions(2, 1)[0]) << "another run seed changes the effect";
     EXPECT_NE(first[0], first[1]) << "two systems of one run do not draw the same sequence";
+}
+
+// Particles with a round texture are drawn through its outline and leave the pixels their whole
+// squares would.
+TEST_F(GLTest, RoundParticlesShowAsDrawnWhole) {
+    GameObject* cam = GameObject::Create("Camera");
+    cam->GetTransform()->SetPosition({0, 0, -4});
+    cam->AddComponent<Camera>()->m_backgroundColor = Vec4(0, 0, 0, 1);
+    auto dot = [](bool cornersShow) {
+        auto t = std::make_shared<Texture2D>(32, 32, Color32{255, 255, 255, 0});
+        for (int y = 0; y < 32; ++y)
+            for (int x = 0; x < 32; ++x) {
+                const float d = std::hypot(x + 0.5f - 16.0f, y + 0.5f - 16.0f);
+                t->SetPixel(x, y,
+                            {255, 200, 80, static_cast<uint8_t>(255.0f * std::clamp(12.0f - d, 0.0f, 1.0f))});
+            }
+        if (cornersShow) {  // too faint to see, enough for the whole square to be drawn
+            for (int x : {0, 31})
+                for (int y : {0, 31})
+                    t->SetPixel(x, y, {255, 200, 80, 1});
+        }
+        return t;
+    };
+    ParticleSystem* puff = MakeBurst();
+    puff->m_startLifetime = {10.0f, 10.0f};
+    puff->m_startSize = {1.2f, 1.2f};
+    puff->m_bursts = {{0.0f, 4}};
+    puff->SetTexture(dot(false));
+    puff->Play();
+    Engine::Step(1.0 / 60.0);
+    const auto outlined = GraphicsDevice::ReadPixels();
+    puff->SetTexture(dot(true));
+    Engine::Step(0.0);  // the same particles where they were
+    const auto whole = GraphicsDevice::ReadPixels();
+    int worst = 0, lit = 0;
+    for (size_t i = 0; i < whole.size(); ++i) {
+        worst = std::max(worst, std::abs(int(whole[i]) - int(outlined[i])));
+        lit += i % 4 == 0 && outlined[i] > 128;
+    }
+    EXPECT_LE(worst, 2);
+    EXPECT_GT(lit, 200) << "the particles are there to see";
 }
