@@ -39,7 +39,8 @@ float Area(const std::vector<Vec2>& polygon) {
 }  // namespace
 
 std::vector<Vec2> ShownOutline(const Texture2D& texture, int x0, int y0, int w, int h) {
-    if (w < 4 || h < 4 || x0 < 0 || y0 < 0 || x0 + w > texture.Width() || y0 + h > texture.Height())
+    if (w < 4 || h < 4 || static_cast<long>(w) * h > kMaxOutlinedTexels || x0 < 0 || y0 < 0 ||
+        x0 + w > texture.Width() || y0 + h > texture.Height())
         return {};
     // How far the texels with any alpha reach along each of eight directions (the corners of their
     // squares).
