@@ -126,7 +126,8 @@ bool Inside(const std::vector<Vec2>& polygon, const Vec2& p) {
 }  // namespace
 
 // A round sprite is drawn through its outline: a third less to shade, every texel that shows
-// inside it; a sprite that fills its rectangle, or shows nothing, is drawn as the rectangle.
+// inside it; a sprite that fills its rectangle, shows nothing or is too big is drawn as the
+// rectangle.
 TEST_F(ImageGeometryTest, ARoundSpriteIsDrawnThroughItsOutline) {
     auto disc = Disc(64, 26.0f);
     image->SetSprite(Sprite::FromTexture(disc));
@@ -149,4 +150,6 @@ TEST_F(ImageGeometryTest, ARoundSpriteIsDrawnThroughItsOutline) {
     image->SetSprite(Sprite::FromTexture(std::make_shared<Texture2D>(64, 64, Color32{255, 255, 255, 0})));
     EXPECT_TRUE(image->GetSprite()->Outline().empty());
     EXPECT_FLOAT_EQ(Area(), 20000.0f);
+    // A picture too big to read on the frame that first shows it.
+    EXPECT_TRUE(Sprite::FromTexture(Disc(300, 120.0f))->Outline().empty());
 }
