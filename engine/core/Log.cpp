@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <map>
+#include <mutex>
 
 #include "engine/core/Runtime.h"
 
@@ -14,6 +15,14 @@ struct LogState {
     int nextSink = 1;
     std::map<int, Log::Sink> sinks;
 };
+
+// Worker threads log too (the baker's, one per recipe): the state is made, read and written under
+// this lock, and the sinks run under it, one line at a time. Recursive, since a sink may log or add
+// and remove sinks while it runs.
+std::recursive_mutex& Lock() {
+    static std::recursive_mutex lock;
+    return lock;
+}
 
 LogState& State() {
     return Runtime::Process<LogState>(Runtime::ProcessSlot::Log);
@@ -34,16 +43,19 @@ const char* Prefix(LogLevel level) {
 }  // namespace
 
 void Log::Info(std::string_view text) {
+    std::lock_guard<std::recursive_mutex> hold(Lock());
     if (State().enabled)
         Write(LogLevel::Info, text);
 }
 
 void Log::Warning(std::string_view text) {
+    std::lock_guard<std::recursive_mutex> hold(Lock());
     if (State().enabled)
         Write(LogLevel::Warning, text);
 }
 
 void Log::Error(std::string_view text) {
+    std::lock_guard<std::recursive_mutex> hold(Lock());
     if (State().enabled)
         Write(LogLevel::Error, text);
 }
@@ -53,26 +65,32 @@ void Log::System(LogLevel level, std::string_view text) {
 }
 
 void Log::SetEnabled(bool enabled) {
+    std::lock_guard<std::recursive_mutex> hold(Lock());
     State().enabled = enabled;
 }
 bool Log::IsEnabled() {
+    std::lock_guard<std::recursive_mutex> hold(Lock());
     return State().enabled;
 }
 void Log::SetEchoToStderr(bool echo) {
+    std::lock_guard<std::recursive_mutex> hold(Lock());
     State().echo = echo;
 }
 
 int Log::AddSink(Sink sink) {
+    std::lock_guard<std::recursive_mutex> hold(Lock());
     int id = State().nextSink++;
     State().sinks.emplace(id, std::move(sink));
     return id;
 }
 
 void Log::RemoveSink(int id) {
+    std::lock_guard<std::recursive_mutex> hold(Lock());
     State().sinks.erase(id);
 }
 
 void Log::Write(LogLevel level, std::string_view text) {
+    std::lock_guard<std::recursive_mutex> hold(Lock());
     LogState& state = State();
     if (state.echo) {
         std::fprintf(stderr, "[%s] %.*s\n", Prefix(level), static_cast<int>(text.size()), text.data());
