@@ -26,8 +26,11 @@ std::unique_ptr<RenderTexture>& Layer() {
 // The layer holds colour already weighted by each glow's alpha, over an alpha of one: drawn with the
 // additive blend (source times its alpha, plus the frame), it adds its colour as it is.
 Material& AddLayer() {
-    static Material material("Potwise/Particle");
-    material.SetBlend(BlendMode::Additive);
+    static Material material = [] {
+        Material m("Potwise/Particle");
+        m.SetBlend(BlendMode::Additive);
+        return m;
+    }();
     return material;
 }
 
@@ -45,7 +48,16 @@ int GlowLayer::LayersAdded() {
 bool GlowLayer::Enabled() {
     if (Settings::Has("renderGlowLayer"))
         return Settings::GetInt("renderGlowLayer", 0) == 1;
-    return GraphicsDevice::IsReady() && SoftwareRenderer();
+    if (!GraphicsDevice::IsReady())
+        return false;
+    // Which renderer draws is asked once per device, not every frame.
+    static int generation = -1;
+    static bool software = false;
+    if (generation != GraphicsDevice::Generation()) {
+        generation = GraphicsDevice::Generation();
+        software = SoftwareRenderer();
+    }
+    return software;
 }
 
 bool GlowLayer::Begin(const Rect& view, int scale) {

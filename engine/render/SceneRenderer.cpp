@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <map>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -32,7 +31,6 @@
 #include "engine/render/RenderPipeline.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Shader.h"
-#include "engine/render/ShownOutline.h"
 #include "engine/render/Texture.h"
 
 namespace engine {
@@ -255,40 +253,16 @@ float ParticleHalfSize(const ParticleSystem& system, const ParticleSystem::Parti
     return 0.5f * p.size * glm::mix(system.m_sizeOverLifetime.x, system.m_sizeOverLifetime.y, t);
 }
 
-// The shown outline of a particle texture (ShownOutline), worked out again when the texture has been
-// sent to the GPU since: empty when its whole square is drawn.
-const std::vector<Vec2>& ParticleOutline(const std::shared_ptr<Texture>& texture) {
-    struct Known {
-        std::weak_ptr<Texture> texture;
-        int64_t uploaded = -1;
-        std::vector<Vec2> outline;
-    };
-    static std::map<const Texture*, Known> known;
-    static const std::vector<Vec2> none;
-    auto* texels = dynamic_cast<Texture2D*>(texture.get());
-    if (!texels)
-        return none;
-    Known& k = known[texture.get()];
-    if (k.texture.lock() != texture || k.uploaded != texels->UploadedTexels()) {
-        k.texture = texture;
-        k.uploaded = texels->UploadedTexels();
-        k.outline = ShownOutline(*texels, 0, 0, texels->Width(), texels->Height());
-    }
-    return k.outline;
-}
-
-// A particle's quad, or the part of it its texture shows, as triangles.
-void AppendParticle(std::vector<QuadVertex>& out, const Vec3& c, const Vec3& right, const Vec3& up,
-                    float half, const Vec4& color, const std::vector<Vec2>& outline) {
+// A particle's quad (corners from the bottom-left, counter-clockwise), or the part of it its texture
+// shows, as triangles.
+void AppendParticle(std::vector<QuadVertex>& out, const Vec3 (&corners)[4], const Vec4& color,
+                    const std::vector<Vec2>& outline) {
     if (outline.empty()) {
-        const Vec3 corners[4] = {c + (-right - up) * half, c + (right - up) * half, c + (right + up) * half,
-                                 c + (-right + up) * half};
         QuadDrawer::AppendQuad(out, corners, Rect(0, 0, 1, 1), color);
         return;
     }
-    auto at = [&](const Vec2& f) {
-        return QuadVertex{c + (right * (f.x * 2.0f - 1.0f) + up * (f.y * 2.0f - 1.0f)) * half, f, color};
-    };
+    const Vec3 across = corners[1] - corners[0], upwards = corners[3] - corners[0];
+    auto at = [&](const Vec2& f) { return QuadVertex{corners[0] + across * f.x + upwards * f.y, f, color}; };
     for (size_t i = 1; i + 1 < outline.size(); ++i) {
         out.push_back(at(outline[0]));
         out.push_back(at(outline[i]));
@@ -308,11 +282,10 @@ std::optional<Bounds> DrawParticles(ParticleSystem& system, const Camera& camera
     // Only the part of each quad the whole, untiled texture shows.
     const Material& look = system.DrawMaterial();
     const bool wholeTexture = look.MainTextureScale() == Vec2(1.0f) && look.MainTextureOffset() == Vec2(0.0f);
+    const auto* texels = dynamic_cast<const Texture2D*>(
+        look.MainTexture() ? look.MainTexture().get() : ParticleSystem::DefaultTexture().get());
     static const std::vector<Vec2> square;
-    const std::vector<Vec2>& outline =
-        wholeTexture
-            ? ParticleOutline(look.MainTexture() ? look.MainTexture() : ParticleSystem::DefaultTexture())
-            : square;
+    const std::vector<Vec2>& outline = wholeTexture && texels ? texels->ShownOutline() : square;
     // Alpha-blended particles draw far to near; additive ones in any order.
     const Vec3 eye = ct->Position(), forward = ct->Forward();
     std::optional<Bounds> box;
@@ -331,9 +304,9 @@ std::optional<Bounds> DrawParticles(ParticleSystem& system, const Camera& camera
         const Vec4 color =
             p.color * glm::mix(system.m_colorOverLifetimeStart, system.m_colorOverLifetimeEnd, t);
         const Vec3 c = system.WorldPosition(p);
-        AppendParticle(quads, c, right, up, half, color, outline);
         const Vec3 corners[4] = {c + (-right - up) * half, c + (right - up) * half, c + (right + up) * half,
                                  c + (-right + up) * half};
+        AppendParticle(quads, corners, color, outline);
         for (const Vec3& corner : corners) {
             if (!box)
                 box = Bounds(corner, Vec3(0.0f));

@@ -12,6 +12,7 @@
 #include "engine/render/GraphicsDevice.h"
 #include "engine/render/ImageFile.h"
 #include "engine/render/RenderTexture.h"
+#include "engine/render/ShownOutline.h"
 
 namespace engine {
 
@@ -283,6 +284,14 @@ bool Texture2D::ReadPixels(int x, int y, int width, int height, int destX, int d
         }
     }
     return true;
+}
+
+const std::vector<Vec2>& Texture2D::ShownOutline() const {
+    if (m_outlineUploaded != m_uploadedTexels) {
+        m_outlineUploaded = m_uploadedTexels;
+        m_outline = engine::ShownOutline(*this, 0, 0, m_width, m_height);
+    }
+    return m_outline;
 }
 
 }  // namespace engine

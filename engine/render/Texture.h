@@ -100,6 +100,9 @@ class Texture2D : public Texture {
     void ApplyRegion(int x, int y, int width, int height);
     // Texels sent to the GPU so far (benchmarks and tests check partial uploads with it).
     int64_t UploadedTexels() const { return m_uploadedTexels; }
+    // The part of the whole texture that shows (ShownOutline), worked out again when the texture has
+    // been sent to the GPU since: empty when its whole rectangle is drawn.
+    const std::vector<Vec2>& ShownOutline() const;
 
     // Reads a rectangle of the active render target (pixels from the bottom-left) into this texture at
     // (destX, destY), clipping at both ends. Without graphics the pixels stay as they were.
@@ -116,6 +119,8 @@ class Texture2D : public Texture {
     mutable std::vector<uint8_t> m_pixels;
     mutable std::vector<uint8_t> m_encoded;  // PNG bytes not decoded yet
     int64_t m_uploadedTexels = 0;
+    mutable std::vector<Vec2> m_outline;
+    mutable int64_t m_outlineUploaded = -1;
 };
 
 }  // namespace engine
