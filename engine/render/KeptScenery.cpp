@@ -32,17 +32,17 @@ namespace engine {
 namespace {
 
 // Where a renderer stands in the camera's view and what it draws with, its material apart (which
-// is compared where it stands and copied only when the look changes).
+// is compared where it stands and copied only when the look changes): its mesh, and every texture
+// it may sample (its material's and the ones every shader sees) with the texels uploaded into it.
 struct Look {
     ScreenCorners corners{};
     const Mesh* mesh = nullptr;
     int meshChanges = 0;
-    const Texture* texture = nullptr;
-    int64_t uploads = 0;
+    std::vector<std::pair<const Texture*, int64_t>> textures;
 
     bool Same(const Look& o) const {
         return StillPlaced(corners, o.corners) && mesh == o.mesh && meshChanges == o.meshChanges &&
-               texture == o.texture && uploads == o.uploads;
+               textures == o.textures;
     }
 };
 
@@ -53,13 +53,17 @@ std::optional<Look> LookOf(const MeshRenderer& r, const Camera& camera) {
         return std::nullopt;
     Look look{PlacedCorners(camera.ViewProjection() * r.GetTransform()->LocalToWorldMatrix(),
                             mesh->LocalBounds(), camera.PixelRect()),
-              mesh, mesh->Changes(), nullptr, 0};
-    if (const std::shared_ptr<Texture> main = material->MainTexture()) {
-        const auto* pixels = dynamic_cast<const Texture2D*>(main.get());
+              mesh,
+              mesh->Changes(),
+              {}};
+    std::vector<std::shared_ptr<Texture>> textures = material->Textures();
+    for (std::shared_ptr<Texture>& global : Material::GlobalTextures())
+        textures.push_back(std::move(global));
+    for (const std::shared_ptr<Texture>& texture : textures) {
+        const auto* pixels = dynamic_cast<const Texture2D*>(texture.get());
         if (!pixels)
             return std::nullopt;  // a picture drawn into (a render texture) can change at any time
-        look.texture = pixels;
-        look.uploads = pixels->UploadedTexels();
+        look.textures.emplace_back(pixels, pixels->UploadedTexels());
     }
     return look;
 }
@@ -96,6 +100,7 @@ struct Pictures {
     const Camera* camera = nullptr;
     Rect pixels;
     std::vector<float> key;
+    KeptScenery::Light light = KeptScenery::Light::Varying;
     int width = 0, height = 0, generation = -1;
     size_t drawn = 0;    // rungs drawn for the key
     bool valid = false;  // all of them
@@ -103,13 +108,21 @@ struct Pictures {
     // GL: the blend, copied in from here, and the rungs' target, whose depth and stencil are too.
     GLuint blendColour = 0, blendFbo = 0, depth = 0, rungColour = 0, rungFbo = 0;
     // The camera's rectangle (RGBA8, rows bottom-up) at each rung, and the blend of the moment.
+    // Under a steady light the one picture stays in the rungs' target and is copied from there.
     std::vector<std::vector<uint8_t>> rungs;
     std::vector<uint8_t> blend;  // starts as the first rung: what no rung changes is never written again
     std::vector<std::vector<Run>> runs;  // for the rungs below each rung, what changes between them
 };
 
+// How long a camera's lights have been the same.
+struct Lights {
+    std::vector<float> key;
+    int frames = 0;
+};
+
 struct KeptState {
     std::map<const MeshRenderer*, Track> tracks;
+    std::map<const Camera*, Lights> lights;
     Pictures pictures;
     int kept = 0;  // pieces copied into the last frame
 };
@@ -318,10 +331,11 @@ bool MakeTargets(Pictures& p, int width, int height) {
     return complete;
 }
 
-// Rung k: the frame as it stands (what is behind the pieces) with the pieces drawn in at its
-// intensity, read back. It leaves the pieces' depth, and a cleared stencil, to copy in.
+// Rung k: the frame as it stands (what is behind the pieces) with the pieces drawn in at the
+// intensity, read back (but for the one picture of a steady light, which is copied from where it
+// was drawn). It leaves the pieces' depth, and a cleared stencil, to copy in.
 void DrawRung(Pictures& p, GLuint frame, const std::vector<MeshRenderer*>& pieces,
-              const KeptScenery::DrawPieces& draw, size_t k) {
+              const KeptScenery::DrawPieces& draw, size_t k, float intensity) {
     const auto x0 = static_cast<GLint>(p.pixels.x), y0 = static_cast<GLint>(p.pixels.y);
     const auto w = static_cast<GLsizei>(p.pixels.width), h = static_cast<GLsizei>(p.pixels.height);
     glEnable(GL_SCISSOR_TEST);
@@ -335,10 +349,12 @@ void DrawRung(Pictures& p, GLuint frame, const std::vector<MeshRenderer*>& piece
     glStencilMask(0xFF);
     glClearStencil(0);
     glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-    draw(pieces, KeptScenery::kRungs[k]);
-    p.rungs[k].resize(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(x0, y0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, p.rungs[k].data());
+    draw(pieces, intensity);
+    if (p.light == KeptScenery::Light::Varying) {
+        p.rungs[k].resize(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(x0, y0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, p.rungs[k].data());
+    }
     glDisable(GL_SCISSOR_TEST);
     glBindFramebuffer(GL_FRAMEBUFFER, frame);
 }
@@ -360,6 +376,46 @@ std::vector<std::pair<const MeshRenderer*, int>> Key(const KeptState& s,
         key.emplace_back(r, it == s.tracks.end() ? -1 : it->second.run);
     }
     return key;
+}
+
+// Into the frame: the blend of the ladder at the intensity, and the pieces' depth and stencil.
+void CopyBlend(Pictures& p, GLuint frame, float intensity) {
+    BlendAt(p, intensity);
+    const auto x0 = static_cast<GLint>(p.pixels.x), y0 = static_cast<GLint>(p.pixels.y);
+    const auto w = static_cast<GLsizei>(p.pixels.width), h = static_cast<GLsizei>(p.pixels.height);
+    // Straight into the frame's own texture where it is one (the frame's image is RGBA8), else
+    // through a texture of ours and a copy.
+    GLint type = GL_NONE, name = 0;
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, frame);
+    glGetFramebufferAttachmentParameteriv(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0,
+                                          GL_FRAMEBUFFER_ATTACHMENT_OBJECT_TYPE, &type);
+    if (type == GL_TEXTURE)
+        glGetFramebufferAttachmentParameteriv(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0,
+                                              GL_FRAMEBUFFER_ATTACHMENT_OBJECT_NAME, &name);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glBindTexture(GL_TEXTURE_2D, name ? static_cast<GLuint>(name) : p.blendColour);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, x0, y0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, p.blend.data());
+    glBindTexture(GL_TEXTURE_2D, 0);
+    if (!name) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, p.blendFbo);
+        glBlitFramebuffer(x0, y0, x0 + w, y0 + h, x0, y0, x0 + w, y0 + h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    }
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, p.rungFbo);
+    glBlitFramebuffer(x0, y0, x0 + w, y0 + h, x0, y0, x0 + w, y0 + h,
+                      GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, frame);
+}
+
+// Into the frame: the one picture of a steady light, with its depth and stencil, from where it was
+// drawn (between textures of one format, a plain memory copy).
+void CopyPicture(const Pictures& p, GLuint frame) {
+    const auto x0 = static_cast<GLint>(p.pixels.x), y0 = static_cast<GLint>(p.pixels.y);
+    const auto x1 = x0 + static_cast<GLint>(p.pixels.width), y1 = y0 + static_cast<GLint>(p.pixels.height);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, p.rungFbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, frame);
+    glBlitFramebuffer(x0, y0, x1, y1, x0, y0, x1, y1,
+                      GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, frame);
 }
 
 }  // namespace
@@ -398,8 +454,21 @@ std::vector<MeshRenderer*> KeptScenery::Still(const Camera& camera,
     return still;
 }
 
+bool KeptScenery::LightsSteady(const Camera& camera, const std::vector<float>& lights) {
+    // Only a hint of when one picture is worth drawing: the pictures themselves are drawn for the
+    // lights as they are, so a count carried across frames the camera did not draw does no harm.
+    Lights& l = State().lights[&camera];
+    if (l.key == lights) {
+        ++l.frames;
+    } else {
+        l.key = lights;
+        l.frames = 1;
+    }
+    return l.frames >= kStillFrames;
+}
+
 bool KeptScenery::Draw(const Camera& camera, const std::vector<MeshRenderer*>& pieces,
-                       const std::vector<float>& key, float intensity, const DrawPieces& draw,
+                       const std::vector<float>& key, float intensity, Light light, const DrawPieces& draw,
                        bool onlyIfReady) {
     KeptState& s = State();
     Pictures& p = s.pictures;
@@ -410,7 +479,7 @@ bool KeptScenery::Draw(const Camera& camera, const std::vector<MeshRenderer*>& p
         p.rungs.clear();
         return false;
     }
-    if (!(intensity >= 0.0f && intensity <= kRungs[std::size(kRungs) - 1]))
+    if (light == Light::Varying && !(intensity >= 0.0f && intensity <= kRungs[std::size(kRungs) - 1]))
         return false;  // off the ladder: drawn as usual, the pictures kept for when it comes back
     GLint bound = 0;
     glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &bound);
@@ -419,7 +488,7 @@ bool KeptScenery::Draw(const Camera& camera, const std::vector<MeshRenderer*>& p
     const auto pieceKey = Key(s, pieces);
     const bool same = p.generation == GraphicsDevice::Generation() && p.width == GraphicsDevice::Width() &&
                       p.height == GraphicsDevice::Height() && p.pieces == pieceKey && p.camera == &camera &&
-                      p.pixels == pixels && p.key == key;
+                      p.pixels == pixels && p.key == key && p.light == light;
     if (onlyIfReady && !(same && p.valid))
         return false;
     if (!same) {
@@ -437,42 +506,24 @@ bool KeptScenery::Draw(const Camera& camera, const std::vector<MeshRenderer*>& p
         p.pieces = pieceKey;
         p.camera = &camera;
         p.key = key;
-        p.rungs.assign(std::size(kRungs), {});
+        p.light = light;
+        p.rungs.assign(light == Light::Steady ? 1 : std::size(kRungs), {});
     }
     // One rung a frame, the pieces drawn as usual meanwhile: drawing all at once held up a frame
     // for about half a second.
     if (!p.valid) {
-        DrawRung(p, frame, pieces, draw, p.drawn++);
+        const size_t k = p.drawn++;
+        DrawRung(p, frame, pieces, draw, k, light == Light::Steady ? intensity : kRungs[k]);
         if (p.drawn < p.rungs.size())
             return false;
-        FinishLadder(p);
+        if (light == Light::Varying)
+            FinishLadder(p);
         p.valid = true;
     }
-    BlendAt(p, intensity);
-
-    const auto x0 = static_cast<GLint>(pixels.x), y0 = static_cast<GLint>(pixels.y);
-    const auto w = static_cast<GLsizei>(pixels.width), h = static_cast<GLsizei>(pixels.height);
-    // Straight into the frame's own texture where it is one (the frame's image is RGBA8), else
-    // through a texture of ours and a copy.
-    GLint type = GL_NONE, name = 0;
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, frame);
-    glGetFramebufferAttachmentParameteriv(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0,
-                                          GL_FRAMEBUFFER_ATTACHMENT_OBJECT_TYPE, &type);
-    if (type == GL_TEXTURE)
-        glGetFramebufferAttachmentParameteriv(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0,
-                                              GL_FRAMEBUFFER_ATTACHMENT_OBJECT_NAME, &name);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glBindTexture(GL_TEXTURE_2D, name ? static_cast<GLuint>(name) : p.blendColour);
-    glTexSubImage2D(GL_TEXTURE_2D, 0, x0, y0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, p.blend.data());
-    glBindTexture(GL_TEXTURE_2D, 0);
-    if (!name) {
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, p.blendFbo);
-        glBlitFramebuffer(x0, y0, x0 + w, y0 + h, x0, y0, x0 + w, y0 + h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-    }
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, p.rungFbo);
-    glBlitFramebuffer(x0, y0, x0 + w, y0 + h, x0, y0, x0 + w, y0 + h,
-                      GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT, GL_NEAREST);
-    glBindFramebuffer(GL_FRAMEBUFFER, frame);
+    if (light == Light::Steady)
+        CopyPicture(p, frame);
+    else
+        CopyBlend(p, frame, intensity);
     s.kept = static_cast<int>(pieces.size());
     return true;
 }

@@ -18,8 +18,12 @@ class MeshRenderer;
 // rungs a pixel follows its light's display value in a straight line instead of its curve; the rungs
 // are close enough that this stays within a few display levels. A renderer is kept once it has stood
 // still in the camera's view, with the same mesh, material and texture, for kStillFrames frames;
-// anything else changing (the other lights, what stands behind) draws the pictures again. The
-// setting "renderKeepScenery" 0 draws the scenery every frame instead.
+// anything else changing (the other lights, what stands behind) draws the pictures again.
+//
+// Under lights that do not change at all, any still opaque scenery can be kept, whatever lights it
+// per pixel (a glazed pot standing on the selling screen): as one picture at the lights of the
+// moment instead of a ladder, copied in whole each frame, and drawn again whenever anything changes.
+// The setting "renderKeepScenery" 0 draws the scenery every frame instead.
 class KeptScenery {
   public:
     static constexpr int kStillFrames = 30;
@@ -32,12 +36,19 @@ class KeptScenery {
     // with the varying light at this intensity.
     using DrawPieces = std::function<void(const std::vector<MeshRenderer*>& pieces, float intensity)>;
 
+    // How the pictures follow the lights: a ladder of the varying light's intensities, or one
+    // picture under lights that stay as they are (the intensity is then the one of the moment).
+    enum class Light { Varying, Steady };
+
     // Whether scenery can be kept at all this frame (the setting, and a frame that takes copies).
     static bool Enabled();
     // Of the candidates (opaque, lit at the vertices), those that have stood still long enough in
     // the camera's view to be kept; every candidate's look is noted for the next frame.
     static std::vector<MeshRenderer*> Still(const Camera& camera,
                                             const std::vector<MeshRenderer*>& candidates);
+    // Whether the camera's lights (everything they are, as numbers) have been the same for
+    // kStillFrames frames, counting this one; called once a frame for each camera that keeps.
+    static bool LightsSteady(const Camera& camera, const std::vector<float>& lights);
     // Into the frame bound now, over the camera's rectangle: the pieces as lit by the varying light
     // at `intensity` (up to the top rung; beyond it they are drawn as usual), over what the frame
     // holds behind them, and their depth. When anything else changed (`key`: everything else the
@@ -45,9 +56,10 @@ class KeptScenery {
     // behind them does) the pictures are drawn again, one rung a frame. False when nothing was copied
     // (the pieces are then drawn as usual). With onlyIfReady nothing is drawn (and false returned)
     // unless the pictures are all there for this very key: the frame need not hold what stands
-    // behind the pieces then.
+    // behind the pieces then. Under a steady light the one picture is drawn at `intensity`, which
+    // the key must then hold too.
     static bool Draw(const Camera& camera, const std::vector<MeshRenderer*>& pieces,
-                     const std::vector<float>& key, float intensity, const DrawPieces& draw,
+                     const std::vector<float>& key, float intensity, Light light, const DrawPieces& draw,
                      bool onlyIfReady = false);
     // Whether the last frame copied pictures in over the whole of this camera's rectangle, so that
     // this one may well do so again without the camera's clear (Draw with onlyIfReady says).

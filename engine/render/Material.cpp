@@ -101,6 +101,15 @@ void Material::CopyPropertiesFrom(const Material& other) {
     m_softGlow = other.m_softGlow;
 }
 
+std::vector<std::shared_ptr<Texture>> Material::Textures() const {
+    std::vector<std::shared_ptr<Texture>> all;
+    for (const auto& [name, slot] : m_textures) {
+        if (slot.texture)
+            all.push_back(slot.texture);
+    }
+    return all;
+}
+
 bool Material::SameLook(const Material& other) const {
     auto sameSlots = [](const std::map<std::string, TextureSlot>& a,
                         const std::map<std::string, TextureSlot>& b) {
@@ -121,6 +130,15 @@ void Material::SetGlobalTexture(const std::string& name, std::shared_ptr<Texture
 std::shared_ptr<Texture> Material::GetGlobalTexture(const std::string& name) {
     auto it = Globals().find(name);
     return it == Globals().end() ? nullptr : it->second;
+}
+
+std::vector<std::shared_ptr<Texture>> Material::GlobalTextures() {
+    std::vector<std::shared_ptr<Texture>> all;
+    for (const auto& [name, texture] : Globals()) {
+        if (texture)
+            all.push_back(texture);
+    }
+    return all;
 }
 
 void Material::ClearGlobals() {

@@ -3,6 +3,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/MathTypes.h"
 
@@ -43,6 +44,8 @@ class Material {
     Vec4 GetColor(const std::string& name) const;
     void SetColor(const std::string& name, const Vec4& c);
     std::shared_ptr<Texture> GetTexture(const std::string& name) const;
+    // Every texture the material sets, by sampler name.
+    std::vector<std::shared_ptr<Texture>> Textures() const;
     void SetTexture(const std::string& name, std::shared_ptr<Texture> texture);
     Vec2 GetTextureOffset(const std::string& name) const;
     void SetTextureOffset(const std::string& name, const Vec2& offset);
@@ -84,6 +87,7 @@ class Material {
     // Textures every shader sees unless a material sets its own ("_SprayTex").
     static void SetGlobalTexture(const std::string& name, std::shared_ptr<Texture> texture);
     static std::shared_ptr<Texture> GetGlobalTexture(const std::string& name);
+    static std::vector<std::shared_ptr<Texture>> GlobalTextures();
     static void ClearGlobals();
 
     // Sends the properties to the shader (current program) and binds its textures; a sampler with

@@ -37,8 +37,10 @@ namespace engine {
 namespace {
 
 constexpr int kMaxLights = 8;
-// Still scenery is kept as pictures only where its screen rectangle covers this share of the view.
+// Still scenery is kept as pictures only where its screen rectangle covers this share of the view:
+// a ladder of pictures, or one picture under steady lights (which costs one drawing, not sixteen).
 constexpr double kKeptSceneryShare = 0.25;
+constexpr double kSteadySceneryShare = 0.1;
 
 // The frame's lights as the lit shaders take them: directional lights, then point and spot lights,
 // the last vertexLocal of which may be worked out per vertex.
@@ -423,13 +425,20 @@ bool DrawKeptBackdrop(CameraView& v, std::vector<std::pair<float, MeshRenderer*>
     return true;
 }
 
-// Scenery that can be kept as pictures: matte and without a glow (so lit at its vertices), in a
-// frame whose point and spot lights are all worked out at the vertices.
+// Scenery that can be kept as a ladder of pictures: matte and without a glow (so lit at its
+// vertices), in a frame whose point and spot lights are all worked out at the vertices.
 bool KeepableScenery(const CameraView& v, const MeshRenderer& r) {
     const Material* m = r.DrawnMaterial();
     const Shader* shader = m->GetShader().get();
     return shader && shader->IsLit() && !m->Backdrop() && m->GetFloat("_Glossiness") <= 0.0f &&
            !HasTexture(*m, "_Illum") && v.lights.local == v.lights.vertexLocal;
+}
+
+// Scenery that can be kept as one picture while the lights stay as they are: any opaque thing
+// but the backdrop, which is kept on its own.
+bool SteadyKeepable(const MeshRenderer& r) {
+    const Material* m = r.DrawnMaterial();
+    return m && m->GetShader() && !m->Backdrop();
 }
 
 // The point or spot light whose intensity the kept pictures follow: the brightest; -1 for none.
@@ -442,8 +451,8 @@ int VaryingLight(const FrameLights& l) {
     return brightest;
 }
 
-// Everything the kept pictures are drawn for but the varying light's intensity: the lights, the
-// ambient light, the background and `behind`.
+// Everything the kept pictures are drawn for but the varying light's intensity (with `varying` -1,
+// that too): the lights, the ambient light, the background and `behind`.
 std::vector<float> KeptKey(const CameraView& v, int varying, int behind) {
     const FrameLights& l = v.lights;
     std::vector<float> key;
@@ -494,48 +503,68 @@ void SmoothKeptPicture(const CameraView& v, const std::vector<MeshRenderer*>& pi
     glDepthFunc(GL_LEQUAL);
 }
 
-// The opaque renderers that can be kept as pictures this frame (each frame's look noted once).
-std::vector<MeshRenderer*> StillScenery(const CameraView& v,
-                                        const std::vector<std::pair<float, MeshRenderer*>>& opaque) {
+// The still scenery to keep this frame, and how its pictures follow the lights.
+struct KeptPieces {
+    std::vector<MeshRenderer*> pieces;
+    KeptScenery::Light light = KeptScenery::Light::Varying;
+};
+
+// Whether the pieces' screen rectangle covers this share of the view: pictures are worth keeping
+// only where they fill much of it (the kiln round the pot, the won pot), not for a few shards at
+// rest or scenery out of sight.
+bool Covers(const CameraView& v, const std::vector<MeshRenderer*>& pieces, double share) {
+    DrawnArea covered;
+    for (const MeshRenderer* r : pieces) {
+        const DrawnArea a = ScreenArea(r->WorldBounds(), v.viewProjection, v.pixels);
+        covered.Add(a.x0, a.y0, a.x1, a.y1);
+    }
+    return !covered.Empty() && static_cast<double>(covered.x1 - covered.x0) * (covered.y1 - covered.y0) >=
+                                   share * v.pixels.width * v.pixels.height;
+}
+
+// The opaque renderers that can be kept as pictures this frame (each frame's look noted once):
+// those a ladder can follow, where they cover enough; else, under lights that have stayed as they
+// are, one picture of all that stand still.
+KeptPieces StillScenery(const CameraView& v, const std::vector<std::pair<float, MeshRenderer*>>& opaque) {
     if (!v.toScreen || !KeptScenery::Enabled())
         return {};
     std::vector<MeshRenderer*> candidates;
     for (const auto& [distance, r] : opaque) {
-        if (KeepableScenery(v, *r))
+        if (KeepableScenery(v, *r) || SteadyKeepable(*r))
             candidates.push_back(r);
     }
-    std::vector<MeshRenderer*> still = KeptScenery::Still(v.camera, candidates);
-    // Worth its pictures only where it fills much of the view (the kiln round the pot), not for a
-    // few shards at rest or scenery out of sight.
-    DrawnArea covered;
-    for (const MeshRenderer* r : still) {
-        const DrawnArea a = ScreenArea(r->WorldBounds(), v.viewProjection, v.pixels);
-        covered.Add(a.x0, a.y0, a.x1, a.y1);
-    }
-    if (covered.Empty() || static_cast<double>(covered.x1 - covered.x0) * (covered.y1 - covered.y0) <
-                               kKeptSceneryShare * v.pixels.width * v.pixels.height)
-        still.clear();
-    return still;
+    const std::vector<MeshRenderer*> still = KeptScenery::Still(v.camera, candidates);
+    const bool steady = KeptScenery::LightsSteady(v.camera, KeptKey(v, -1, 0));
+    KeptPieces kept{still, KeptScenery::Light::Varying};
+    std::erase_if(kept.pieces, [&](const MeshRenderer* r) { return !KeepableScenery(v, *r); });
+    if (Covers(v, kept.pieces, kKeptSceneryShare))
+        return kept;
+    if (steady && Covers(v, still, kSteadySceneryShare))
+        return {still, KeptScenery::Light::Steady};
+    return {};
 }
 
 // The still scenery from its kept pictures, taken off the opaque things to draw; false when it was
 // not. `behind` changes whenever what the frame holds before it does (the kept backdrop's picture).
 // With onlyIfReady, only pictures ready for this very frame are used (see KeptScenery::Draw).
 bool DrawKeptScenery(CameraView& v, std::vector<std::pair<float, MeshRenderer*>>& opaque,
-                     const std::vector<MeshRenderer*>& still, int behind, bool onlyIfReady = false) {
+                     const KeptPieces& kept, int behind, bool onlyIfReady = false) {
     if (!v.toScreen || !KeptScenery::Enabled())
         return false;
+    const bool steady = kept.light == KeptScenery::Light::Steady;
     const int varying = VaryingLight(v.lights);
     const float intensity = varying >= 0 ? v.lights.localIntensity[varying] : 0.0f;
     auto draw = [&](const std::vector<MeshRenderer*>& pieces, float at) {
         FrameLights lights = v.lights;
-        if (varying >= 0)
+        if (varying >= 0 && !steady)
             lights.localColor[varying] = lights.localUnitColor[varying] * at;
         for (MeshRenderer* r : pieces)
             DrawRenderer(*r, v.viewProjection, lights, v.eye);
         SmoothKeptPicture(v, pieces);
     };
-    if (!KeptScenery::Draw(v.camera, still, KeptKey(v, varying, behind), intensity, draw, onlyIfReady))
+    const std::vector<float> key = KeptKey(v, steady ? -1 : varying, behind);
+    const std::vector<MeshRenderer*>& still = kept.pieces;
+    if (!KeptScenery::Draw(v.camera, still, key, intensity, kept.light, draw, onlyIfReady))
         return false;
     const bool smoothedAlready = GraphicsDevice::OutlineMarks();
     for (MeshRenderer* r : still) {
@@ -556,7 +585,7 @@ bool DrawKeptScenery(CameraView& v, std::vector<std::pair<float, MeshRenderer*>>
 // the backdrop's copy and the scenery's drawing are then all in the one copy of the blend. False,
 // with nothing drawn, otherwise.
 bool CoverFromKeptPictures(CameraView& v, std::vector<std::pair<float, MeshRenderer*>>& opaque,
-                           const std::vector<Transparent>& later, const std::vector<MeshRenderer*>& still) {
+                           const std::vector<Transparent>& later, const KeptPieces& still) {
     MeshRenderer* back = KeepableBackdrop(v, opaque, later);
     if (back && !KeptBackdrop::Unchanged(*back, v.camera))
         return false;
@@ -779,7 +808,7 @@ void SceneRenderer::Render(Camera& camera) {
     std::vector<Transparent> later;
     SortRenderers(view, opaque, later);
     AddParticles(view, later);
-    const std::vector<MeshRenderer*> still = StillScenery(view, opaque);
+    const KeptPieces still = StillScenery(view, opaque);
     if (!mayCover || !CoverFromKeptPictures(view, opaque, later, still)) {
         if (mayCover)
             ClearCamera(camera, pixels);

@@ -688,6 +688,75 @@ TEST_F(GLTest, KeptSceneryLooksAsDrawnAndFollowsItsChanges) {
     compare("moved", false);
 }
 
+// Still scenery lit per pixel (glossy, with a glow texture, under a light worked out per pixel),
+// kept as one picture while the lights stay as they are, gives the frame drawing it would: with
+// something passing in front of it and behind it; it is drawn again once a light changes, its glow
+// texture changes or it moves.
+TEST_F(GLTest, SteadyLitSceneryKeptAsOnePictureLooksAsDrawnAndFollowsItsChanges) {
+    Settings::Override("renderSamples", "1");
+    ASSERT_TRUE(GraphicsDevice::InitHeadless(kWidth, kHeight));
+    Settings::ClearOverrides();
+    Engine::Reset(1);
+    MakeCamera();
+    RenderSettings::SetAmbientSkyColor(Vec4(0.2f, 0.2f, 0.25f, 1));
+    Light* key = MakeLight(LightType::Directional, {5, 3, -2}, {0, 0, 0}, Vec4(1, 0.95f, 0.9f, 1), 0.8f);
+    Light* lamp =
+        MakeLight(LightType::Point, {-0.6f, -0.4f, -1.6f}, {0, 0, 0}, Vec4(1, 0.55f, 0.25f, 1), 2.0f);
+    lamp->m_range = 4.0f;
+    auto glaze = std::make_shared<Material>("Potwise/Lit");
+    glaze->SetColor(Vec4(0.3f, 0.5f, 0.8f, 1));
+    glaze->SetFloat("_Glossiness", 0.8f);
+    auto glow = std::make_shared<Texture2D>(2, 2, Color32{0, 0, 0, 255});
+    glow->SetFilter(FilterMode::Point);
+    glaze->SetTexture("_Illum", glow);
+    MeshRenderer* pot = MakeObject("Pot", Mesh::Sphere(1.2f, 24, 16), glaze, {0, 0, 0.5f});
+    auto settle = [] {
+        for (int i = 0; i <= KeptScenery::kStillFrames + 1; ++i)
+            Frame();
+    };
+    settle();
+    // The frame kept (when it could be) against the same frame drawn.
+    auto compare = [&](const char* what, bool kept) {
+        SCOPED_TRACE(what);
+        const auto a = Frame();
+        EXPECT_EQ(KeptScenery::PiecesKept(), kept ? 1 : 0);
+        Settings::Override("renderKeepScenery", "0");
+        const auto b = Frame();
+        Settings::ClearOverrides();
+        int worst = 0, red = 0, pot = 0;
+        for (size_t i = 0; i < a.size(); i += 4) {
+            for (size_t c = 0; c < 3; ++c)
+                worst = std::max(worst, std::abs(int(a[i + c]) - int(b[i + c])));
+            red += b[i] > 200 && b[i + 1] < 30;
+            pot += b[i + 2] > 60 && b[i + 2] > b[i];
+        }
+        EXPECT_LE(worst, 3);
+        EXPECT_GT(pot, 500) << "the pot is there to see";
+        return red;
+    };
+    compare("standing still", true);
+    auto red = std::make_shared<Material>("Potwise/Unlit");
+    red->SetColor(Vec4(1, 0, 0, 1));
+    MeshRenderer* mover = MakeObject("Mover", Mesh::Cube(0.5f), red, {0.2f, 0.1f, -1.0f});
+    EXPECT_GT(compare("something in front", true), 300);
+    mover->GetTransform()->SetPosition({0.2f, 0.1f, 2.5f});
+    EXPECT_EQ(compare("something behind", true), 0);
+    mover->GetGameObject()->SetActive(false);
+    lamp->m_intensity = 2.5f;
+    compare("a light changed", false);
+    settle();
+    compare("steady again", true);
+    key->m_color = Vec4(0.9f, 1, 1, 1);
+    compare("another light changed", false);
+    settle();
+    glow->SetPixel(0, 0, {255, 255, 255, 255});
+    glow->Apply();
+    compare("its glow texture changed", false);
+    settle();
+    pot->GetTransform()->SetPosition({0.3f, 0, 0.5f});
+    compare("moved", false);
+}
+
 // Where the frame smooths outlines, kept scenery comes with its outlines smoothed as drawing it
 // would have them.
 TEST_F(GLTest, KeptSceneryIsSmoothedAsDrawn) {
