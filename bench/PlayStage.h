@@ -40,7 +40,10 @@ inline bool OpenPlayStage(int stage) {
     Potwise::LevelManager* manager = Potwise::LevelManager::I;
     if (!manager || !Potwise::OpenAtStage(*manager, kPlayStages[stage]))
         return false;
-    for (int i = 0; i < 120; ++i)  // the camera arrives, the stage opens (SELL: the buyers bid)
+    // The camera arrives and the stage opens. The selling screen is given the time a player takes to
+    // read the buyers' offers before selling (the camera eases in over about 2.7 s of it).
+    const int frames = stage == kSellStage ? 240 : 120;
+    for (int i = 0; i < frames; ++i)
         engine::Engine::Step(1.0 / 60.0);
     return true;
 }
