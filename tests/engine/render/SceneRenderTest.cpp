@@ -69,6 +69,16 @@ std::vector<uint8_t> Frame() {
     return GraphicsDevice::ReadPixels();
 }
 
+// The next frame as kept scenery makes it (kept or not, as expected) and as drawing it would.
+std::pair<std::vector<uint8_t>, std::vector<uint8_t>> KeptAndDrawn(bool kept) {
+    auto keptFrame = Frame();
+    EXPECT_EQ(KeptScenery::PiecesKept(), kept ? 1 : 0);
+    Settings::Override("renderKeepScenery", "0");
+    auto drawnFrame = Frame();
+    Settings::ClearOverrides();
+    return {std::move(keptFrame), std::move(drawnFrame)};
+}
+
 // A texture split into a green left half and a blue right half.
 std::shared_ptr<Texture2D> HalfAndHalf() {
     auto t = std::make_shared<Texture2D>(8, 8, Color32{0, 255, 0, 255});
@@ -657,11 +667,7 @@ TEST_F(GLTest, KeptSceneryLooksAsDrawnAndFollowsItsChanges) {
     // The frame kept (when it could be) against the same frame drawn.
     auto compare = [&](const char* what, bool kept) {
         SCOPED_TRACE(what);
-        const auto a = Frame();
-        EXPECT_EQ(KeptScenery::PiecesKept(), kept ? 1 : 0);
-        Settings::Override("renderKeepScenery", "0");
-        const auto b = Frame();
-        Settings::ClearOverrides();
+        const auto [a, b] = KeptAndDrawn(kept);
         int worst = 0, lit = 0;
         for (size_t i = 0; i < a.size(); ++i) {
             worst = std::max(worst, std::abs(int(a[i]) - int(b[i])));
@@ -718,11 +724,7 @@ TEST_F(GLTest, SteadyLitSceneryKeptAsOnePictureLooksAsDrawnAndFollowsItsChanges)
     // The frame kept (when it could be) against the same frame drawn.
     auto compare = [&](const char* what, bool kept) {
         SCOPED_TRACE(what);
-        const auto a = Frame();
-        EXPECT_EQ(KeptScenery::PiecesKept(), kept ? 1 : 0);
-        Settings::Override("renderKeepScenery", "0");
-        const auto b = Frame();
-        Settings::ClearOverrides();
+        const auto [a, b] = KeptAndDrawn(kept);
         int worst = 0, red = 0, pot = 0;
         for (size_t i = 0; i < a.size(); i += 4) {
             for (size_t c = 0; c < 3; ++c)
