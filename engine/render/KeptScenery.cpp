@@ -46,7 +46,9 @@ struct Look {
     }
 };
 
-std::optional<Look> LookOf(const MeshRenderer& r, const Camera& camera) {
+// `globals`: the textures every shader sees, gathered once for all the renderers of a frame.
+std::optional<Look> LookOf(const MeshRenderer& r, const Camera& camera,
+                           const std::vector<std::shared_ptr<Texture>>& globals) {
     const Material* material = r.DrawnMaterial();
     const Mesh* mesh = r.GetMesh();
     if (!material || !mesh)
@@ -57,8 +59,7 @@ std::optional<Look> LookOf(const MeshRenderer& r, const Camera& camera) {
               mesh->Changes(),
               {}};
     std::vector<std::shared_ptr<Texture>> textures = material->Textures();
-    for (std::shared_ptr<Texture>& global : Material::GlobalTextures())
-        textures.push_back(std::move(global));
+    textures.insert(textures.end(), globals.begin(), globals.end());
     for (const std::shared_ptr<Texture>& texture : textures) {
         const auto* pixels = dynamic_cast<const Texture2D*>(texture.get());
         if (!pixels)
@@ -431,8 +432,9 @@ std::vector<MeshRenderer*> KeptScenery::Still(const Camera& camera,
     std::vector<MeshRenderer*> still;
     for (auto& [renderer, track] : s.tracks)
         track.seen = false;
+    const std::vector<std::shared_ptr<engine::Texture>> globals = Material::GlobalTextures();
     for (MeshRenderer* r : candidates) {
-        const std::optional<Look> look = LookOf(*r, camera);
+        const std::optional<Look> look = LookOf(*r, camera, globals);
         if (!look)
             continue;
         Track& t = s.tracks[r];

@@ -435,7 +435,7 @@ bool KeepableScenery(const CameraView& v, const MeshRenderer& r) {
 }
 
 // Scenery that can be kept as one picture while the lights stay as they are: any opaque thing
-// but the backdrop, which is kept on its own.
+// but the backdrop, which is kept on its own (what a ladder can keep is among it).
 bool SteadyKeepable(const MeshRenderer& r) {
     const Material* m = r.DrawnMaterial();
     return m && m->GetShader() && !m->Backdrop();
@@ -530,7 +530,7 @@ KeptPieces StillScenery(const CameraView& v, const std::vector<std::pair<float, 
         return {};
     std::vector<MeshRenderer*> candidates;
     for (const auto& [distance, r] : opaque) {
-        if (KeepableScenery(v, *r) || SteadyKeepable(*r))
+        if (SteadyKeepable(*r))
             candidates.push_back(r);
     }
     const std::vector<MeshRenderer*> still = KeptScenery::Still(v.camera, candidates);
@@ -585,11 +585,11 @@ bool DrawKeptScenery(CameraView& v, std::vector<std::pair<float, MeshRenderer*>>
 // the backdrop's copy and the scenery's drawing are then all in the one copy of the blend. False,
 // with nothing drawn, otherwise.
 bool CoverFromKeptPictures(CameraView& v, std::vector<std::pair<float, MeshRenderer*>>& opaque,
-                           const std::vector<Transparent>& later, const KeptPieces& still) {
+                           const std::vector<Transparent>& later, const KeptPieces& kept) {
     MeshRenderer* back = KeepableBackdrop(v, opaque, later);
     if (back && !KeptBackdrop::Unchanged(*back, v.camera))
         return false;
-    if (!DrawKeptScenery(v, opaque, still, back ? KeptBackdrop::PicturesDrawn() : -1, true))
+    if (!DrawKeptScenery(v, opaque, kept, back ? KeptBackdrop::PicturesDrawn() : -1, true))
         return false;
     if (back && !opaque.empty() && opaque.back().second == back) {
         AddDrawn(back->WorldBounds(), v.viewProjection, v.pixels, back->DrawnMaterial()->SmoothEdges());
