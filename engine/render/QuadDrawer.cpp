@@ -18,7 +18,6 @@ struct DrawerState {
     GLuint vbo = 0;
     int generation = 0;
     bool topLeft = false;
-    PixelDepth depth = PixelDepth::Ignored;
 };
 
 // Its buffer belongs to the program's GL context.
@@ -49,27 +48,12 @@ void Upload(const std::vector<QuadVertex>& vertices) {
     glVertexAttrib3f(kAttribNormal, 0.0f, 0.0f, -1.0f);
 }
 
-void ApplyPixelDepth(PixelDepth depth, BlendMode blend) {
-    if (depth == PixelDepth::Ignored) {
-        glDisable(GL_DEPTH_TEST);
-        ApplyBlend(blend);
-        return;
-    }
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LESS);
-    glDepthMask(depth == PixelDepth::Occluding ? GL_TRUE : GL_FALSE);
-    ApplyBlend(depth == PixelDepth::Occluding ? BlendMode::Opaque : blend);
-}
-
 void Draw(const std::vector<QuadVertex>& vertices, BlendMode blend) {
     Upload(vertices);
+    glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
-    ApplyPixelDepth(State().depth, blend);
+    ApplyBlend(blend);
     glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices.size()));
-    if (State().depth != PixelDepth::Ignored) {
-        glDepthMask(GL_TRUE);
-        glDisable(GL_DEPTH_TEST);
-    }
     glDisableVertexAttribArray(kAttribColor);
     glVertexAttrib4f(kAttribColor, 1.0f, 1.0f, 1.0f, 1.0f);
 }
@@ -99,10 +83,6 @@ Mat4 QuadDrawer::PixelProjection() {
     if (State().topLeft)
         return glm::ortho(0.0f, w, h, 0.0f, -1.0f, 1.0f);
     return glm::ortho(0.0f, w, 0.0f, h, -1.0f, 1.0f);
-}
-
-void QuadDrawer::SetPixelDepth(PixelDepth depth) {
-    State().depth = depth;
 }
 
 void QuadDrawer::SetTopLeftOrigin(bool topLeft) {

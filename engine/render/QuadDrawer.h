@@ -20,21 +20,10 @@ struct QuadVertex {
     Vec4 color{1.0f};
 };
 
-// How pixel drawing meets the active target's depth buffer. By default it does not. To hide what lies
-// behind opaque parts, those parts are drawn first, nearest first, unblended and writing their depth
-// (Occluding), and then everything as usual, depth-tested, so that only what is in front of them is
-// shaded (Occluded). Vertices carry their depth in z (QuadDrawer::PixelZ).
-enum class PixelDepth { Ignored, Occluding, Occluded };
-
 // Immediate drawing in pixels of the active target, alpha-blended, without depth: UI quads, glyphs,
 // textures drawn into rectangles. Each call is one draw; batch triangles into one call where you can.
 class QuadDrawer {
   public:
-    // How the next DrawTriangles meet the depth buffer (PixelDepth::Ignored until set otherwise).
-    static void SetPixelDepth(PixelDepth depth);
-    // The vertex z that pixel drawing puts at a depth of the target (0 near to 1 far).
-    static float PixelZ(float depth) { return 1.0f - 2.0f * depth; }
-
     // Triangles (three vertices each) with a texture (none: white) and the "Potwise/UI" shader.
     static void DrawTriangles(const std::vector<QuadVertex>& vertices, Texture* texture,
                               const Vec4& tint = Vec4(1.0f));

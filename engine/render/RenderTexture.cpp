@@ -118,25 +118,6 @@ void RenderTarget::Clear(bool color, bool depth, const Vec4& background) {
     glClear(bits);
 }
 
-bool RenderTarget::HasDepth() {
-    if (!GraphicsDevice::IsReady())
-        return false;
-    GLint framebuffer = 0;
-    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &framebuffer);
-    GLint bits = 0;
-    if (framebuffer == 0) {
-        glGetFramebufferAttachmentParameteriv(GL_DRAW_FRAMEBUFFER, GL_DEPTH,
-                                              GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE, &bits);
-    } else {
-        GLint type = GL_NONE;
-        glGetFramebufferAttachmentParameteriv(GL_DRAW_FRAMEBUFFER, GL_DEPTH_ATTACHMENT,
-                                              GL_FRAMEBUFFER_ATTACHMENT_OBJECT_TYPE, &type);
-        bits = type != GL_NONE ? 1 : 0;
-    }
-    glGetError();  // a framebuffer without the attachment may answer with an error and leave 0
-    return bits > 0;
-}
-
 std::vector<uint8_t> RenderTarget::ReadPixelsBottomUp(int x, int y, int width, int height) {
     RenderTexture* target = ActiveTarget();
     if (!target)

@@ -41,8 +41,6 @@ class RenderTarget {
     static int Height();
     // Clears the active target.
     static void Clear(bool color, bool depth, const Vec4& background);
-    // Whether the active target has a depth buffer.
-    static bool HasDepth();
     // A rectangle of the active target (pixels from the bottom-left), rows bottom-up; clipped
     // texels are transparent black. Empty without graphics.
     static std::vector<uint8_t> ReadPixelsBottomUp(int x, int y, int width, int height);

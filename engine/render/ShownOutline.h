@@ -18,10 +18,4 @@ class Texture2D;
 constexpr long kMaxOutlinedTexels = 256 * 256;
 std::vector<Vec2> ShownOutline(const Texture2D& texture, int x, int y, int width, int height);
 
-// The part of the same rectangle that shows wholly opaque: a convex polygon in the same terms,
-// inside which every linearly filtered sample reads only texels of full alpha, so what is drawn there
-// hides what lies behind it. Empty when it would cover less than a quarter of the rectangle (a ring,
-// a soft or translucent picture), or on the same grounds as the outline.
-std::vector<Vec2> OpaqueInside(const Texture2D& texture, int x, int y, int width, int height);
-
 }  // namespace engine

@@ -89,23 +89,9 @@ void Image::AddSimple(UIMesh& mesh, const UIRect& rect, const Vec4& color) {
         for (const Vec2& f : *outline)
             fan.push_back({Vec3(drawn.min + f * drawn.Size(), 0.0f), UvAt(f), color});
         mesh.AddFan(DrawTexture(), fan);
-    } else {
-        mesh.AddQuad(DrawTexture(), drawn.min, drawn.max, UvAt(Vec2(0.0f)), UvAt(Vec2(1.0f)), color);
+        return;
     }
-    AddOpaqueInside(mesh, drawn, color);
-}
-
-void Image::AddOpaqueInside(UIMesh& mesh, const UIRect& drawn, const Vec4& color) {
-    if (color.a < 1.0f || !m_sprite || DrawTexture() != m_sprite->Texture())
-        return;
-    const std::vector<Vec2>& inside = m_sprite->OpaqueInside();
-    if (inside.empty())
-        return;
-    std::vector<UIVertex> corners;
-    corners.reserve(inside.size());
-    for (const Vec2& f : inside)
-        corners.push_back({Vec3(drawn.min + f * drawn.Size(), 0.0f), UvAt(f), color});
-    mesh.AddOpaquePolygon(DrawTexture(), corners);
+    mesh.AddQuad(DrawTexture(), drawn.min, drawn.max, UvAt(Vec2(0.0f)), UvAt(Vec2(1.0f)), color);
 }
 
 void Image::AddSliced(UIMesh& mesh, const UIRect& rect, const Vec4& color) {

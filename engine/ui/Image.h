@@ -63,8 +63,6 @@ class Image : public Graphic {
     std::shared_ptr<Texture> DrawTexture() const;
     Vec2 UvAt(const Vec2& fraction) const;
     void AddSimple(UIMesh& mesh, const UIRect& rect, const Vec4& color);
-    // The sprite's wholly opaque part (Sprite::OpaqueInside), when the image is drawn fully opaque.
-    void AddOpaqueInside(UIMesh& mesh, const UIRect& drawn, const Vec4& color);
     void AddSliced(UIMesh& mesh, const UIRect& rect, const Vec4& color);
     void AddFilled(UIMesh& mesh, const UIRect& rect, const Vec4& color);
     void AddRadial(UIMesh& mesh, const UIRect& rect, const Vec4& color);

@@ -70,17 +70,4 @@ const std::vector<Vec2>& Sprite::Outline() const {
     return m_outline;
 }
 
-const std::vector<Vec2>& Sprite::OpaqueInside() const {
-    if (!m_texture) {
-        m_inside.clear();
-        return m_inside;
-    }
-    if (m_insideUploaded != m_texture->UploadedTexels()) {
-        m_inside = engine::OpaqueInside(*m_texture, static_cast<int>(m_rect.x), static_cast<int>(m_rect.y),
-                                        static_cast<int>(m_rect.width), static_cast<int>(m_rect.height));
-        m_insideUploaded = m_texture->UploadedTexels();
-    }
-    return m_inside;
-}
-
 }  // namespace engine::ui

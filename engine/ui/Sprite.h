@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -45,10 +44,6 @@ class Sprite {
     // the same pixels, shading fewer (a round coin a third fewer). Empty when the rectangle is drawn.
     // Worked out once, when first asked for.
     const std::vector<Vec2>& Outline() const;
-    // The part of the rectangle that shows wholly opaque (OpaqueInside), in the same terms: what is
-    // drawn there hides what lies behind it. Worked out again when the texture has been sent to the
-    // GPU since.
-    const std::vector<Vec2>& OpaqueInside() const;
 
   private:
     std::shared_ptr<Texture2D> m_texture;
@@ -57,8 +52,6 @@ class Sprite {
     std::string m_name;
     mutable std::vector<Vec2> m_outline;
     mutable bool m_outlineKnown = false;
-    mutable std::vector<Vec2> m_inside;
-    mutable int64_t m_insideUploaded = -1;
 };
 
 }  // namespace engine::ui

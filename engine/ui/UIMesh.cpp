@@ -5,8 +5,8 @@
 namespace engine::ui {
 
 UIBatch& UIMesh::BatchFor(const std::shared_ptr<Texture>& texture) {
-    if (m_batches.empty() || m_batches.back().texture != texture || m_batches.back().opaque) {
-        m_batches.push_back(UIBatch{texture, {}, {}, false});
+    if (m_batches.empty() || m_batches.back().texture != texture) {
+        m_batches.push_back(UIBatch{texture, {}, {}});
     }
     return m_batches.back();
 }
@@ -26,18 +26,9 @@ void UIMesh::AddQuad(const std::shared_ptr<Texture>& texture, const Vec2& min, c
 }
 
 void UIMesh::AddFan(const std::shared_ptr<Texture>& texture, const std::vector<UIVertex>& fan) {
-    if (fan.size() >= 3)
-        AddFanTo(BatchFor(texture), fan);
-}
-
-void UIMesh::AddOpaquePolygon(const std::shared_ptr<Texture>& texture, const std::vector<UIVertex>& corners) {
-    if (corners.size() < 3)
+    if (fan.size() < 3)
         return;
-    m_batches.push_back(UIBatch{texture, {}, {}, true});
-    AddFanTo(m_batches.back(), corners);
-}
-
-void UIMesh::AddFanTo(UIBatch& b, const std::vector<UIVertex>& fan) {
+    UIBatch& b = BatchFor(texture);
     auto base = static_cast<uint32_t>(b.vertices.size());
     b.vertices.insert(b.vertices.end(), fan.begin(), fan.end());
     for (uint32_t i = 1; i + 1 < fan.size(); ++i) {
@@ -50,8 +41,6 @@ void UIMesh::AddFanTo(UIBatch& b, const std::vector<UIVertex>& fan) {
 float UIMesh::Area() const {
     float area = 0.0f;
     for (const UIBatch& b : m_batches) {
-        if (b.opaque)
-            continue;
         for (size_t i = 0; i + 2 < b.indices.size(); i += 3) {
             Vec3 p0 = b.vertices[b.indices[i]].position;
             Vec3 p1 = b.vertices[b.indices[i + 1]].position;

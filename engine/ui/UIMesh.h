@@ -23,13 +23,9 @@ struct UIBatch {
     std::shared_ptr<Texture> texture;  // none draws plain colour
     std::vector<UIVertex> vertices;
     std::vector<uint32_t> indices;
-    // One convex polygon, its corners in order, inside what the other batches of its texture draw,
-    // where they come out fully opaque: it may be drawn first to hide what lies behind it, and adds
-    // nothing to the picture.
-    bool opaque = false;
 };
 
-// The geometry a graphic draws: one batch per texture, in drawing order, and the opaque parts of it.
+// The geometry a graphic draws: one batch per texture, in drawing order.
 class UIMesh {
   public:
     void Clear() { m_batches.clear(); }
@@ -43,15 +39,11 @@ class UIMesh {
                  const Vec2& uvMax, const Vec4& color);
     // A triangle fan around the first vertex.
     void AddFan(const std::shared_ptr<Texture>& texture, const std::vector<UIVertex>& fan);
-    // An opaque polygon (UIBatch::opaque), a batch of its own.
-    void AddOpaquePolygon(const std::shared_ptr<Texture>& texture, const std::vector<UIVertex>& corners);
 
-    // Area covered by the triangles, in local units (tests and fill checks); the opaque parts are
-    // within it.
+    // Area covered by the triangles, in local units (tests and fill checks).
     float Area() const;
 
   private:
-    void AddFanTo(UIBatch& batch, const std::vector<UIVertex>& fan);
     std::vector<UIBatch> m_batches;
 };
 

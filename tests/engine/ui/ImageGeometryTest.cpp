@@ -1,7 +1,6 @@
 // Image geometry: simple, nine-sliced and filled shapes cover what they should.
 
 #include <algorithm>
-#include <cmath>
 
 #include <glm/geometric.hpp>
 
@@ -153,100 +152,4 @@ TEST_F(ImageGeometryTest, ARoundSpriteIsDrawnThroughItsOutline) {
     EXPECT_FLOAT_EQ(Area(), 20000.0f);
     // A picture too big to read on the frame that first shows it.
     EXPECT_TRUE(Sprite::FromTexture(Disc(300, 120.0f))->Outline().empty());
-}
-
-namespace {
-
-// A disc with a hole of the given radius in the middle.
-std::shared_ptr<Texture2D> Ring(int size, float radius, float hole) {
-    auto t = Disc(size, radius);
-    for (int y = 0; y < size; ++y)
-        for (int x = 0; x < size; ++x)
-            if (glm::length(Vec2(x + 0.5f, y + 0.5f) - Vec2(size * 0.5f)) < hole)
-                t->SetPixel(x, y, {255, 255, 255, 0});
-    return t;
-}
-
-std::shared_ptr<Texture2D> Translucent(std::shared_ptr<Texture2D> t) {
-    for (int y = 0; y < t->Height(); ++y)
-        for (int x = 0; x < t->Width(); ++x) {
-            Color32 c = t->GetPixel(x, y);
-            c.a = static_cast<uint8_t>(c.a * 200 / 255);
-            t->SetPixel(x, y, c);
-        }
-    return t;
-}
-
-// A hard-edged opaque diamond: its edges run across the texels.
-std::shared_ptr<Texture2D> Diamond(int size) {
-    auto t = std::make_shared<Texture2D>(size, size, Color32{255, 255, 255, 0});
-    for (int y = 0; y < size; ++y)
-        for (int x = 0; x < size; ++x)
-            if (std::abs(x - size / 2) + std::abs(y - size / 2) <= size * 7 / 16)
-                t->SetPixel(x, y, {255, 255, 255, 255});
-    return t;
-}
-
-float PolygonArea(const std::vector<Vec2>& polygon) {
-    float twice = 0.0f;
-    for (size_t i = 0; i < polygon.size(); ++i)
-        twice += polygon[i].x * polygon[(i + 1) % polygon.size()].y -
-                 polygon[(i + 1) % polygon.size()].x * polygon[i].y;
-    return 0.5f * twice;
-}
-
-int OpaqueBatches(Image& image) {
-    UIMesh mesh;
-    image.PopulateMesh(mesh);
-    return static_cast<int>(std::count_if(mesh.Batches().begin(), mesh.Batches().end(),
-                                          [](const UIBatch& b) { return b.opaque; }));
-}
-
-}  // namespace
-
-// A sprite's opaque inside holds only places where a linear sample reads fully opaque texels, and
-// most of a solid disc or square; a ring, a translucent picture or one that shows nothing has none.
-// An image drawn less than fully opaque adds no opaque part.
-TEST_F(ImageGeometryTest, AnOpaqueInsideReadsOnlyOpaqueTexels) {
-    struct Case {
-        const char* name;
-        std::shared_ptr<Texture2D> texture;
-        float minShare;  // of the rectangle; 0: none expected
-    };
-    const Case cases[] = {
-        {"disc", Disc(64, 26.0f), 0.3f},
-        {"diamond", Diamond(64), 0.25f},
-        {"square", std::make_shared<Texture2D>(64, 64, Color32{255, 255, 255, 255}), 0.85f},
-        {"ring", Ring(64, 30.0f, 14.0f), 0.0f},
-        {"translucent disc", Translucent(Disc(64, 26.0f)), 0.0f},
-        {"nothing", std::make_shared<Texture2D>(64, 64, Color32{255, 255, 255, 0}), 0.0f},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        auto sprite = Sprite::FromTexture(c.texture);
-        const std::vector<Vec2>& inside = sprite->OpaqueInside();
-        if (c.minShare == 0.0f) {
-            EXPECT_TRUE(inside.empty());
-            continue;
-        }
-        ASSERT_GE(inside.size(), 3u);
-        EXPECT_GT(PolygonArea(inside), c.minShare);
-        // Sample points every quarter texel: the four texels a linear sample reads are opaque.
-        for (float y = 0.125f; y < 64.0f; y += 0.25f)
-            for (float x = 0.125f; x < 64.0f; x += 0.25f) {
-                if (!Inside(inside, Vec2(x, y) / 64.0f))
-                    continue;
-                const int x0 = static_cast<int>(std::floor(x - 0.5f)),
-                          y0 = static_cast<int>(std::floor(y - 0.5f));
-                for (int j = 0; j < 2; ++j)
-                    for (int i = 0; i < 2; ++i)
-                        ASSERT_EQ(c.texture->GetPixel(x0 + i, y0 + j).a, 255)
-                            << "sampled at " << x << ", " << y;
-            }
-    }
-
-    image->SetSprite(Sprite::FromTexture(Disc(64, 26.0f)));
-    EXPECT_EQ(OpaqueBatches(*image), 1);
-    image->SetColor(Vec4(1.0f, 1.0f, 1.0f, 0.99f));
-    EXPECT_EQ(OpaqueBatches(*image), 0);
 }

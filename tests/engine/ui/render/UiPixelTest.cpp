@@ -11,16 +11,12 @@
 #include <vector>
 
 #include "engine/core/Log.h"
-#include "engine/core/Settings.h"
 #include "engine/input/Input.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Transform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/GraphicsDevice.h"
 #include "engine/render/ImageFile.h"
-#include "engine/render/Material.h"
-#include "engine/render/Mesh.h"
-#include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderPipeline.h"
 #include "engine/render/Texture.h"
 #include "engine/runtime/Engine.h"
@@ -33,7 +29,6 @@
 #include "engine/ui/RichSpriteSheet.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/UIFactory.h"
-#include "engine/ui/UIRenderer.h"
 
 namespace {
 
@@ -252,73 +247,4 @@ TEST_F(UiPixelTest, ARoundSpriteShowsAsDrawnWhole) {
     }
     EXPECT_LE(worst, 2);
     EXPECT_GT(lit, 2500) << "the coin is there to see";
-}
-
-namespace {
-
-// A disc with stripes across it (so that a texture coordinate off by a fraction shows), its edge a
-// texel soft, and a faint shadow below it.
-std::shared_ptr<Sprite> StripedCoin() {
-    auto t = std::make_shared<Texture2D>(64, 64, Color32{255, 255, 255, 0});
-    for (int y = 0; y < 64; ++y)
-        for (int x = 0; x < 64; ++x) {
-            const float d = std::hypot(x + 0.5f - 32.0f, y + 0.5f - 32.0f);
-            const float alpha = std::clamp(26.5f - d, 0.0f, 1.0f);
-            const bool stripe = (x + y) / 3 % 2 == 0;
-            t->SetPixel(
-                x, y, {255, uint8_t(stripe ? 60 : 210), uint8_t(stripe ? 20 : 90), uint8_t(alpha * 255.0f)});
-            if (alpha == 0.0f && y < 32 && d < 30.0f)
-                t->SetPixel(x, y, {0, 0, 0, 30});
-        }
-    return Sprite::FromTexture(t);
-}
-
-}  // namespace
-
-// A pile of opaque coins tilted in depth, some of them translucent, with labels among them, over a
-// cube that stands nearer the camera than the canvas: drawn with their opaque insides hiding what
-// lies behind them, it is the picture drawn without, to within a display level or two.
-TEST_F(UiPixelTest, OpaqueInsidesHideWhatIsBehindThemAndLeaveThePictureAsItWas) {
-    GameObject* eye = GameObject::Create("Camera");
-    auto* camera = eye->AddComponent<Camera>();
-    camera->m_clearFlags = CameraClearFlags::SolidColor;
-    camera->m_backgroundColor = Vec4(0.1f, 0.2f, 0.3f, 1);
-    GameObject* cube = GameObject::Create("Cube");
-    cube->GetTransform()->SetPosition(Vec3(0.0f, 0.0f, 3.0f));
-    cube->AddComponent<MeshFilter>()->m_mesh = Mesh::Cube(1.0f);
-    auto grey = std::make_shared<Material>("Potwise/Unlit");
-    grey->SetColor(Vec4(0.5f, 0.5f, 0.5f, 1.0f));
-    cube->AddComponent<MeshRenderer>()->SetSharedMaterial(grey);
-    Canvas* world = UIFactory::CreateCanvas("CameraCanvas", 0);
-    world->SetRenderMode(RenderMode::ScreenSpaceCamera);
-    world->SetWorldCamera(camera);
-    world->SetPlaneDistance(5.0f);
-    auto coin = StripedCoin();
-    for (int i = 0; i < 40; ++i) {
-        const Vec2 at(std::sin(i * 1.7f) * 150.0f, std::cos(i * 2.3f) * 250.0f);
-        ui::Image* c = UIFactory::CreateImage(world->GetGameObject(), "Coin", Vec2(0.5f), at, Vec2(180, 180));
-        c->SetSprite(coin);
-        c->GetTransform()->SetLocalEulerAngles(Vec3(i * 23 % 70, i * 37 % 80 - 40, i * 53 % 360));
-        if (i % 7 == 3)
-            c->SetColor(Vec4(1.0f, 1.0f, 1.0f, 0.6f));
-        if (i % 13 == 5)
-            UIFactory::CreateLabel(world->GetGameObject(), "Label", Vec2(0.5f), at, Vec2(400, 120), "154",
-                                   72.0f);
-    }
-    ASSERT_FALSE(coin->OpaqueInside().empty());
-    Render("opaque_insides");
-    EXPECT_GT(UIRenderer::LastOpaqueTriangleCount(), 0) << "the insides were drawn first";
-    const std::vector<uint8_t> occluded = pixels;
-    Settings::Override("renderUiOcclusion", "0");
-    Render("opaque_insides_off");
-    Settings::ClearOverrides();
-    EXPECT_EQ(UIRenderer::LastOpaqueTriangleCount(), 0);
-    int worst = 0, coinPixels = 0;
-    for (size_t i = 0; i < pixels.size(); i += 4) {
-        for (size_t k = 0; k < 3; ++k)
-            worst = std::max(worst, std::abs(int(pixels[i + k]) - int(occluded[i + k])));
-        coinPixels += pixels[i] > 200 && pixels[i + 2] < 120;
-    }
-    EXPECT_LE(worst, 2);
-    EXPECT_GT(coinPixels, 20000) << "the coins are there to see";
 }
