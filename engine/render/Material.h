@@ -12,7 +12,8 @@ namespace engine {
 class Shader;
 class Texture;
 
-enum class BlendMode { Opaque, Transparent, Additive };
+// Premultiplied: the source's colour is already weighted by its alpha (layers composed beforehand).
+enum class BlendMode { Opaque, Transparent, Additive, Premultiplied };
 
 // A shader and its named properties: colours ("_Color" is the main colour), textures ("_MainTex" is
 // the main texture; "_UnderTex", "_Illum", "_SurfaceTex" ...) each with an offset and scale, vectors

@@ -15,6 +15,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/SoftLayerPass.h"
 
 namespace engine::ui {
 
@@ -130,7 +131,8 @@ void UIRenderer::DrawAll() {
         if (Font::AtlasGrowths() != growths)
             calls = BuildCanvas(*canvas);
         for (const UIDrawCall& call : calls) {
-            QuadDrawer::DrawTriangles(call.vertices, call.texture.get());
+            if (!SoftLayerPass::Suits(call) || !SoftLayerPass::Draw(call))
+                QuadDrawer::DrawTriangles(call.vertices, call.texture.get());
             g_lastTriangles += int(call.vertices.size() / 3);
         }
     }

@@ -20,7 +20,8 @@ struct UIDrawCall {
 };
 
 // Draws the enabled canvases in the render pipeline's canvas pass: canvases in sorting order, each
-// canvas's graphics by depth, neighbouring triangles of one texture in one draw.
+// canvas's graphics by depth, neighbouring triangles of one texture in one draw (piles of small ones
+// through a layer drawn on the processor, SoftLayerPass).
 class UIRenderer {
   public:
     // Adds the canvas pass to the render pipeline (once per process; canvases call it when enabled).

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/core/Settings.h"
 #include "engine/input/Input.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Transform.h"
@@ -27,6 +28,7 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RichSpriteSheet.h"
+#include "engine/ui/SoftLayerPass.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/UIFactory.h"
 
@@ -247,4 +249,66 @@ TEST_F(UiPixelTest, ARoundSpriteShowsAsDrawnWhole) {
     }
     EXPECT_LE(worst, 2);
     EXPECT_GT(lit, 2500) << "the coin is there to see";
+}
+
+namespace {
+
+// A disc with stripes across it (a texture coordinate off by a fraction shows), its edge a texel
+// soft, over a faint shadow.
+std::shared_ptr<Sprite> StripedCoin() {
+    auto t = std::make_shared<Texture2D>(64, 64, Color32{255, 255, 255, 0});
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x) {
+            const float d = std::hypot(x + 0.5f - 32.0f, y + 0.5f - 32.0f);
+            const float alpha = std::clamp(26.5f - d, 0.0f, 1.0f);
+            const bool stripe = (x + y) / 3 % 2 == 0;
+            t->SetPixel(
+                x, y, {255, uint8_t(stripe ? 60 : 210), uint8_t(stripe ? 20 : 90), uint8_t(alpha * 255.0f)});
+            if (alpha == 0.0f && y < 32 && d < 30.0f)
+                t->SetPixel(x, y, {0, 0, 0, 40});
+        }
+    return Sprite::FromTexture(t);
+}
+
+}  // namespace
+
+// A pile of coins tilted in depth, some of them tinted and translucent, drawn on the processor into a
+// layer laid over the frame, is the picture the GPU draws, to within a few display levels.
+TEST_F(UiPixelTest, APileOfCoinsDrawnOnTheProcessorLooksAsTheGpuDrawsIt) {
+    GameObject* eye = GameObject::Create("Camera");
+    auto* camera = eye->AddComponent<Camera>();
+    camera->m_clearFlags = CameraClearFlags::SolidColor;
+    camera->m_backgroundColor = Vec4(0.1f, 0.2f, 0.3f, 1);
+    Canvas* world = UIFactory::CreateCanvas("CameraCanvas", 0);
+    world->SetRenderMode(RenderMode::ScreenSpaceCamera);
+    world->SetWorldCamera(camera);
+    world->SetPlaneDistance(5.0f);
+    auto coin = StripedCoin();
+    for (int i = 0; i < 40; ++i) {
+        const Vec2 at(std::sin(i * 1.7f) * 150.0f, std::cos(i * 2.3f) * 250.0f);
+        ui::Image* c = UIFactory::CreateImage(world->GetGameObject(), "Coin", Vec2(0.5f), at, Vec2(180, 180));
+        c->SetSprite(coin);
+        c->GetTransform()->SetLocalEulerAngles(Vec3(i * 23 % 70, i * 37 % 80 - 40, i * 53 % 360));
+        if (i % 7 == 3)
+            c->SetColor(Vec4(0.6f, 1.0f, 0.8f, 0.6f));
+    }
+    Settings::Override("renderUiSoftLayer", "1");
+    Render("soft_coins");
+    EXPECT_EQ(SoftLayerPass::TakeLayersDrawn(), 1) << "the pile went through a layer";
+    const std::vector<uint8_t> soft = pixels;
+    Settings::Override("renderUiSoftLayer", "0");
+    Render("soft_coins_gpu");
+    Settings::ClearOverrides();
+    EXPECT_EQ(SoftLayerPass::TakeLayersDrawn(), 0);
+    int worst = 0, off = 0, coinPixels = 0;
+    for (size_t i = 0; i < pixels.size(); i += 4) {
+        int most = 0;
+        for (size_t k = 0; k < 3; ++k)
+            most = std::max(most, std::abs(int(pixels[i + k]) - int(soft[i + k])));
+        worst = std::max(worst, most);
+        off += most > 3;
+        coinPixels += pixels[i] > 200 && pixels[i + 2] < 120;
+    }
+    EXPECT_LE(off, 20) << "pixels off by more than 3 levels; the worst by " << worst;
+    EXPECT_GT(coinPixels, 20000) << "the coins are there to see";
 }

@@ -1,0 +1,159 @@
+#include "engine/ui/SoftLayerPass.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstring>
+#include <memory>
+
+#include "engine/core/Settings.h"
+#include "engine/core/Time.h"
+#include "engine/gl/SoftwareRenderer.h"
+#include "engine/render/GraphicsDevice.h"
+#include "engine/render/Material.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/render/Texture.h"
+#include "engine/ui/SoftTriangles.h"
+
+namespace engine::ui {
+namespace {
+
+// Fewer triangles than this are drawn as usual: a layer's upload and quad would not pay.
+constexpr size_t kMinTriangles = 32;
+
+// The rectangle of whole target pixels the triangles reach, within the target.
+struct PixelBox {
+    int x0, y0, x1, y1;
+    bool Empty() const { return x1 <= x0 || y1 <= y0; }
+};
+
+PixelBox Reach(const std::vector<QuadVertex>& vertices, int width, int height) {
+    float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+    for (const QuadVertex& v : vertices) {
+        x0 = std::min(x0, v.position.x);
+        y0 = std::min(y0, v.position.y);
+        x1 = std::max(x1, v.position.x);
+        y1 = std::max(y1, v.position.y);
+    }
+    return {std::max(0, static_cast<int>(std::floor(x0))), std::max(0, static_cast<int>(std::floor(y0))),
+            std::min(width, static_cast<int>(std::ceil(x1))),
+            std::min(height, static_cast<int>(std::ceil(y1)))};
+}
+
+float TrianglesArea(const std::vector<QuadVertex>& v) {
+    float area = 0.0f;
+    for (size_t i = 0; i + 2 < v.size(); i += 3) {
+        const Vec3 &a = v[i].position, &b = v[i + 1].position, &c = v[i + 2].position;
+        area += 0.5f * std::fabs((b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y));
+    }
+    return area;
+}
+
+bool Wanted() {
+    if (Settings::Has("renderUiSoftLayer"))
+        return Settings::GetInt("renderUiSoftLayer", 0) == 1;
+    if (!GraphicsDevice::IsReady())
+        return false;
+    static int generation = -1;
+    static bool software = false;
+    if (generation != GraphicsDevice::Generation()) {
+        generation = GraphicsDevice::Generation();
+        software = SoftwareRenderer();
+    }
+    return software;
+}
+
+// Layers the size of the target, two for each call of a frame that uses one, taken in turn frame by
+// frame: the one written now was last read two frames ago, which the GPU has finished with, so the
+// upload does not wait for it.
+struct Layers {
+    std::vector<std::array<std::shared_ptr<Texture2D>, 2>> pool;
+    size_t used = 0;
+    int turn = 0;
+    int lastFrame = -1;
+    int drawn = 0;
+};
+
+Layers& State() {
+    static Layers layers;
+    return layers;
+}
+
+Texture2D& NextLayer(int width, int height) {
+    Layers& s = State();
+    const int frame = Time::FrameCount();
+    if (frame != s.lastFrame) {
+        s.lastFrame = frame;
+        s.used = 0;
+        s.turn ^= 1;
+    }
+    if (s.used == s.pool.size())
+        s.pool.push_back({});
+    std::shared_ptr<Texture2D>& layer = s.pool[s.used++][s.turn];
+    if (!layer || layer->Width() != width || layer->Height() != height) {
+        layer = std::make_shared<Texture2D>(width, height);
+        layer->SetFilter(FilterMode::Point);
+        layer->SetWrap(WrapMode::Clamp);
+        layer->SetName("UI soft layer");
+    }
+    return *layer;
+}
+
+Material& LayOver() {
+    static Material material = [] {
+        Material m("Potwise/UI");
+        m.SetBlend(BlendMode::Premultiplied);
+        m.SetColor(Vec4(1.0f));
+        return m;
+    }();
+    return material;
+}
+
+}  // namespace
+
+bool SoftLayerPass::Suits(const UIDrawCall& call) {
+    if (call.vertices.size() < kMinTriangles * 3 || !dynamic_cast<Texture2D*>(call.texture.get()) ||
+        !Wanted())
+        return false;
+    const PixelBox box = Reach(call.vertices, RenderTarget::Width(), RenderTarget::Height());
+    if (box.Empty())
+        return false;
+    const float spanned = static_cast<float>(box.x1 - box.x0) * static_cast<float>(box.y1 - box.y0);
+    return TrianglesArea(call.vertices) * 2.0f >= spanned;
+}
+
+bool SoftLayerPass::Draw(const UIDrawCall& call) {
+    auto* texture = dynamic_cast<Texture2D*>(call.texture.get());
+    const int width = RenderTarget::Width(), height = RenderTarget::Height();
+    const PixelBox box = Reach(call.vertices, width, height);
+    if (!texture || box.Empty() || !GraphicsDevice::IsReady())
+        return false;
+    // 1. The layer's rectangle cleared, the triangles drawn into it.
+    Texture2D& layer = NextLayer(width, height);
+    std::vector<uint8_t>& pixels = layer.Pixels();
+    const int w = box.x1 - box.x0, h = box.y1 - box.y0;
+    for (int y = box.y0; y < box.y1; ++y)
+        std::memset(&pixels[(static_cast<size_t>(y) * width + box.x0) * 4], 0, static_cast<size_t>(w) * 4);
+    uint8_t* origin = &pixels[(static_cast<size_t>(box.y0) * width + box.x0) * 4];
+    DrawSoftTriangles(call.vertices, *texture, SoftLayer{box.x0, box.y0, w, h, origin, width});
+    // 2. Sent to the GPU and laid over the target by one quad, a texel to a pixel.
+    layer.ApplyRegion(box.x0, box.y0, w, h);
+    const Vec3 corners[4] = {{float(box.x0), float(box.y0), 0.0f},
+                             {float(box.x1), float(box.y0), 0.0f},
+                             {float(box.x1), float(box.y1), 0.0f},
+                             {float(box.x0), float(box.y1), 0.0f}};
+    const Rect uv(float(box.x0) / width, float(box.y0) / height, float(w) / width, float(h) / height);
+    std::vector<QuadVertex> quad;
+    QuadDrawer::AppendQuad(quad, corners, uv, Vec4(1.0f));
+    QuadDrawer::DrawTriangles(quad, &layer, LayOver());
+    ++State().drawn;
+    return true;
+}
+
+int SoftLayerPass::TakeLayersDrawn() {
+    const int drawn = State().drawn;
+    State().drawn = 0;
+    return drawn;
+}
+
+}  // namespace engine::ui

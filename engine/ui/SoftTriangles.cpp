@@ -1,0 +1,249 @@
+#include "engine/ui/SoftTriangles.h"
+
+#include <emmintrin.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "engine/render/Texture.h"
+
+namespace engine::ui {
+namespace {
+
+// Positions are snapped to 1/256 of a pixel, so that coverage is decided exactly.
+constexpr int kSubpixel = 256;
+
+struct Snapped {
+    int64_t x, y;
+};
+
+Snapped Snap(const Vec3& p) {
+    return {static_cast<int64_t>(std::lround(p.x * kSubpixel)),
+            static_cast<int64_t>(std::lround(p.y * kSubpixel))};
+}
+
+// One edge of a counter-clockwise triangle: its value at a point is positive on the inside. A pixel
+// centre exactly on it counts as inside for one of the two triangles that share it, the one for which
+// it runs up (or left, when level).
+struct Edge {
+    int64_t stepX, stepY, atOrigin;  // per pixel right, per pixel up, at the centre of pixel (0, 0)
+    Edge(const Snapped& a, const Snapped& b) {
+        stepX = -(b.y - a.y) * kSubpixel;
+        stepY = (b.x - a.x) * kSubpixel;
+        const int64_t cx = kSubpixel / 2, cy = kSubpixel / 2;
+        atOrigin = (b.x - a.x) * (cy - a.y) - (b.y - a.y) * (cx - a.x);
+        const bool owns = b.y > a.y || (b.y == a.y && b.x < a.x);
+        if (!owns)
+            atOrigin -= 1;  // the value on the edge itself is then below zero
+    }
+};
+
+// Narrows [from, to) of row y to the pixels whose centres are inside all three edges.
+void Span(const Edge edges[3], int y, int& from, int& to) {
+    for (int k = 0; k < 3; ++k) {
+        const Edge& e = edges[k];
+        const int64_t at = e.atOrigin + e.stepY * y;  // at x = 0
+        if (e.stepX == 0) {
+            if (at < 0)
+                to = from;
+            continue;
+        }
+        if (e.stepX > 0) {  // at + stepX * x >= 0 from x = ceil(-at / stepX) on
+            const int64_t n = -at;
+            const int64_t first = n <= 0 ? -((-n) / e.stepX) : (n + e.stepX - 1) / e.stepX;
+            from = static_cast<int>(std::max<int64_t>(from, first));
+        } else {  // up to x = floor(at / -stepX)
+            const int64_t step = -e.stepX;
+            const int64_t last = at >= 0 ? at / step : -((-at + step - 1) / step);
+            to = static_cast<int>(std::min<int64_t>(to, last + 1));
+        }
+    }
+}
+
+// A value across the triangle: at pixel centre (x, y) it is at + dx * x + dy * y.
+struct Plane {
+    float at, dx, dy;
+};
+
+// The plane through the values f0, f1, f2 at the corners p of a counter-clockwise triangle of twice
+// the given area.
+Plane PlaneOf(const Vec2 p[3], float f0, float f1, float f2, float twiceArea) {
+    const float e1x = p[1].x - p[0].x, e1y = p[1].y - p[0].y, e2x = p[2].x - p[0].x, e2y = p[2].y - p[0].y;
+    const float d1 = f1 - f0, d2 = f2 - f0;
+    Plane plane;
+    plane.dx = (d1 * e2y - d2 * e1y) / twiceArea;
+    plane.dy = (d2 * e1x - d1 * e2x) / twiceArea;
+    plane.at = f0 - plane.dx * (p[0].x - 0.5f) - plane.dy * (p[0].y - 0.5f);
+    return plane;
+}
+
+// How the texture is read: its texels, size and sampling.
+struct Sampler {
+    const uint32_t* texels;
+    int width, height;
+    bool bilinear, repeat;
+    bool powerOfTwo;
+
+    int Wrap(int i, int size) const {
+        if (!repeat)
+            return std::clamp(i, 0, size - 1);
+        return powerOfTwo ? (i & (size - 1)) : ((i % size) + size) % size;
+    }
+
+    // The texel colour at a position in texels times 256 (texel centres at halves), RGBA as 16-bit lanes
+    // 0..255.
+    __m128i Sample(int tx, int ty) const {
+        const __m128i zero = _mm_setzero_si128();
+        if (!bilinear) {
+            const int i = Wrap(tx >> 8, width), j = Wrap(ty >> 8, height);
+            return _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(texels[j * width + i])), zero);
+        }
+        // Between the four texel centres round the point, 8 bits of its place weigh them.
+        tx -= 128;
+        ty -= 128;
+        const int fx = tx & 255, fy = ty & 255;
+        const int x0 = Wrap(tx >> 8, width), x1 = Wrap((tx >> 8) + 1, width);
+        const uint32_t* row0 = texels + static_cast<size_t>(Wrap(ty >> 8, height)) * width;
+        const uint32_t* row1 = texels + static_cast<size_t>(Wrap((ty >> 8) + 1, height)) * width;
+        // Each texel's channels interleaved with its right-hand neighbour's, weighed in pairs.
+        const __m128i top =
+            _mm_unpacklo_epi8(_mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(row0[x0])),
+                                                _mm_cvtsi32_si128(static_cast<int>(row0[x1]))),
+                              zero);
+        const __m128i bottom =
+            _mm_unpacklo_epi8(_mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(row1[x0])),
+                                                _mm_cvtsi32_si128(static_cast<int>(row1[x1]))),
+                              zero);
+        // Four weights that add up to 256.
+        const int w10 = (fx * (256 - fy)) >> 8, w01 = ((256 - fx) * fy) >> 8, w11 = (fx * fy) >> 8;
+        const int w00 = 256 - w10 - w01 - w11;
+        const __m128i wTop = _mm_set1_epi32((w10 << 16) | w00);
+        const __m128i wBottom = _mm_set1_epi32((w11 << 16) | w01);
+        __m128i sum = _mm_add_epi32(_mm_madd_epi16(top, wTop), _mm_madd_epi16(bottom, wBottom));
+        sum = _mm_srli_epi32(_mm_add_epi32(sum, _mm_set1_epi32(128)), 8);
+        return _mm_packs_epi32(sum, zero);
+    }
+};
+
+// A position in texels times 256 as a whole number, rounded down (for positions above -65536 texels).
+int Fixed(float texels256) {
+    return static_cast<int>(texels256 + 16777216.0f) - 16777216;
+}
+
+// x * y / 255, rounded, for 16-bit lanes of 0..255.
+__m128i MulDiv255(__m128i x, __m128i y) {
+    const __m128i p = _mm_add_epi16(_mm_mullo_epi16(x, y), _mm_set1_epi16(128));
+    return _mm_srli_epi16(_mm_add_epi16(p, _mm_srli_epi16(p, 8)), 8);
+}
+
+// The source pixel (RGBA, 16-bit lanes, not premultiplied) laid under a premultiplied pixel that is
+// not yet opaque: what the pixel lets through of it is added.
+void Under(__m128i source, uint8_t* pixel) {
+    const int alpha = _mm_extract_epi16(source, 3);
+    if (alpha == 0)
+        return;
+    const __m128i zero = _mm_setzero_si128();
+    if (alpha == 255 && pixel[3] == 0) {  // most of a pile: opaque over nothing yet
+        const int32_t packed = _mm_cvtsi128_si32(_mm_packus_epi16(source, zero));
+        std::memcpy(pixel, &packed, 4);
+        return;
+    }
+    // Premultiplied: the colour times its alpha, the alpha as it is.
+    const __m128i alphas = _mm_or_si128(_mm_and_si128(_mm_shufflelo_epi16(source, _MM_SHUFFLE(3, 3, 3, 3)),
+                                                      _mm_set_epi16(0, 0, 0, 0, 0, -1, -1, -1)),
+                                        _mm_set_epi16(0, 0, 0, 0, 255, 0, 0, 0));
+    __m128i out = MulDiv255(source, alphas);
+    if (pixel[3] != 0) {
+        int32_t d;
+        std::memcpy(&d, pixel, 4);
+        const __m128i over = _mm_unpacklo_epi8(_mm_cvtsi32_si128(d), zero);
+        out = _mm_add_epi16(over, MulDiv255(out, _mm_set1_epi16(static_cast<short>(255 - pixel[3]))));
+    }
+    const int32_t packed = _mm_cvtsi128_si32(_mm_packus_epi16(out, zero));
+    std::memcpy(pixel, &packed, 4);
+}
+
+void DrawTriangle(const QuadVertex* v, const Sampler& sampler, const SoftLayer& layer) {
+    Snapped s[3] = {Snap(v[0].position), Snap(v[1].position), Snap(v[2].position)};
+    int order[3] = {0, 1, 2};
+    const int64_t twice = (s[1].x - s[0].x) * (s[2].y - s[0].y) - (s[2].x - s[0].x) * (s[1].y - s[0].y);
+    if (twice == 0)
+        return;
+    if (twice < 0) {
+        std::swap(s[1], s[2]);
+        std::swap(order[1], order[2]);
+    }
+    const Edge edges[3] = {Edge(s[1], s[2]), Edge(s[2], s[0]), Edge(s[0], s[1])};
+    // Rows and columns of the layer the triangle may reach.
+    const int64_t minX = std::min({s[0].x, s[1].x, s[2].x}), maxX = std::max({s[0].x, s[1].x, s[2].x});
+    const int64_t minY = std::min({s[0].y, s[1].y, s[2].y}), maxY = std::max({s[0].y, s[1].y, s[2].y});
+    const int x0 = std::max(layer.x, static_cast<int>(minX / kSubpixel) - 1);
+    const int x1 = std::min(layer.x + layer.width, static_cast<int>(maxX / kSubpixel) + 1);
+    const int y0 = std::max(layer.y, static_cast<int>(minY / kSubpixel) - 1);
+    const int y1 = std::min(layer.y + layer.height, static_cast<int>(maxY / kSubpixel) + 1);
+    if (x1 <= x0 || y1 <= y0)
+        return;
+
+    const Vec2 p[3] = {Vec2(float(s[0].x), float(s[0].y)) / float(kSubpixel),
+                       Vec2(float(s[1].x), float(s[1].y)) / float(kSubpixel),
+                       Vec2(float(s[2].x), float(s[2].y)) / float(kSubpixel)};
+    const float twiceArea = static_cast<float>(std::abs(twice)) / float(kSubpixel * kSubpixel);
+    const QuadVertex& a = v[order[0]];
+    const QuadVertex& b = v[order[1]];
+    const QuadVertex& c = v[order[2]];
+    const Plane u = PlaneOf(p, a.uv.x, b.uv.x, c.uv.x, twiceArea);
+    const Plane w = PlaneOf(p, a.uv.y, b.uv.y, c.uv.y, twiceArea);
+    const bool white = a.color == Vec4(1.0f) && b.color == Vec4(1.0f) && c.color == Vec4(1.0f);
+    Plane colour[4];
+    for (int k = 0; k < 4; ++k)
+        colour[k] = PlaneOf(p, a.color[k], b.color[k], c.color[k], twiceArea);
+
+    const float texelsX = 256.0f * sampler.width, texelsY = 256.0f * sampler.height;
+    for (int y = y0; y < y1; ++y) {
+        int from = x0, to = x1;
+        Span(edges, y, from, to);
+        uint8_t* pixel =
+            layer.pixels + (static_cast<std::ptrdiff_t>(y - layer.y) * layer.stride + (from - layer.x)) * 4;
+        // Texel positions times 256 along the row.
+        float tx = (u.at + u.dx * from + u.dy * y) * texelsX, ty = (w.at + w.dx * from + w.dy * y) * texelsY;
+        const float stepX = u.dx * texelsX, stepY = w.dx * texelsY;
+        for (int x = from; x < to; ++x, pixel += 4, tx += stepX, ty += stepY) {
+            if (pixel[3] == 255)
+                continue;  // what lies nearer hides it
+            __m128i texel = sampler.Sample(Fixed(tx), Fixed(ty));
+            if (!white) {
+                short tint[4];
+                for (int k = 0; k < 4; ++k) {
+                    const float f = colour[k].at + colour[k].dx * x + colour[k].dy * y;
+                    tint[k] = static_cast<short>(std::lround(std::clamp(f, 0.0f, 1.0f) * 255.0f));
+                }
+                texel = MulDiv255(texel, _mm_set_epi16(0, 0, 0, 0, tint[3], tint[2], tint[1], tint[0]));
+            }
+            Under(texel, pixel);
+        }
+    }
+}
+
+}  // namespace
+
+void DrawSoftTriangles(const std::vector<QuadVertex>& vertices, const Texture2D& texture,
+                       const SoftLayer& layer) {
+    const std::vector<uint8_t>& texels = texture.Pixels();
+    if (texture.Width() <= 0 || texture.Height() <= 0 ||
+        texels.size() != static_cast<size_t>(texture.Width()) * texture.Height() * 4 || !layer.pixels)
+        return;
+    const int w = texture.Width(), h = texture.Height();
+    const Sampler sampler{reinterpret_cast<const uint32_t*>(texels.data()),
+                          w,
+                          h,
+                          texture.Filter() == FilterMode::Bilinear,
+                          texture.Wrap() == WrapMode::Repeat,
+                          (w & (w - 1)) == 0 && (h & (h - 1)) == 0};
+    // Nearest first, each laid under what is drawn already: pixels that have turned opaque are not
+    // sampled again, which in a pile is most of them.
+    for (size_t end = vertices.size() / 3 * 3; end >= 3; end -= 3)
+        DrawTriangle(&vertices[end - 3], sampler, layer);
+}
+
+}  // namespace engine::ui

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/render/QuadDrawer.h"
+
+namespace engine {
+class Texture2D;
+}
+
+namespace engine::ui {
+
+// A rectangle of the target (pixels from the bottom-left) held as premultiplied RGBA8, rows bottom-up,
+// `stride` pixels apart, in memory the layer does not own.
+struct SoftLayer {
+    int x = 0, y = 0, width = 0, height = 0;
+    uint8_t* pixels = nullptr;
+    int stride = 0;
+};
+
+// Draws textured triangles (three vertices each, in target pixels) into a cleared layer on the
+// processor, as the GPU would blend them in order over it: every pixel whose centre a triangle covers (each
+// pixel of an edge two triangles share goes to one of them), sampled with the texture's filter and wrap at
+// the texture coordinate interpolated across the screen, times the interpolated vertex colour, laid over what
+// the layer holds. Parts outside the layer are left out.
+void DrawSoftTriangles(const std::vector<QuadVertex>& vertices, const Texture2D& texture,
+                       const SoftLayer& layer);
+
+}  // namespace engine::ui
