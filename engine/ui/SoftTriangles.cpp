@@ -126,9 +126,11 @@ struct Sampler {
     }
 };
 
-// A position in texels times 256 as a whole number, rounded down (for positions above -65536 texels).
+// A position in texels times 256 as a whole number, rounded down. The offset of 2^20 keeps an eighth of
+// a unit of precision in a float; positions beyond -4096 texels, or millions of texels the other way,
+// are held at those limits rather than overflow (no picture of ours is sampled that far out).
 int Fixed(float texels256) {
-    return static_cast<int>(texels256 + 16777216.0f) - 16777216;
+    return static_cast<int>(std::clamp(texels256, -1048575.0f, 1.0e9f) + 1048576.0f) - 1048576;
 }
 
 // x * y / 255, rounded, for 16-bit lanes of 0..255.
