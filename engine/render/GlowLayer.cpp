@@ -7,8 +7,6 @@
 
 #include <glm/matrix.hpp>
 
-#include "engine/core/Settings.h"
-#include "engine/gl/SoftwareRenderer.h"
 #include "engine/render/GraphicsDevice.h"
 #include "engine/render/Material.h"
 #include "engine/render/QuadDrawer.h"
@@ -46,18 +44,7 @@ int GlowLayer::LayersAdded() {
 }
 
 bool GlowLayer::Enabled() {
-    if (Settings::Has("renderGlowLayer"))
-        return Settings::GetInt("renderGlowLayer", 0) == 1;
-    if (!GraphicsDevice::IsReady())
-        return false;
-    // Which renderer draws is asked once per device, not every frame.
-    static int generation = -1;
-    static bool software = false;
-    if (generation != GraphicsDevice::Generation()) {
-        generation = GraphicsDevice::Generation();
-        software = SoftwareRenderer();
-    }
-    return software;
+    return GraphicsDevice::SoftwareDefault("renderGlowLayer");
 }
 
 bool GlowLayer::Begin(const Rect& view, int scale) {

@@ -621,6 +621,20 @@ int GraphicsDevice::Generation() {
     return State().generation;
 }
 
+bool GraphicsDevice::SoftwareDefault(const char* key) {
+    if (Settings::Has(key))
+        return Settings::GetInt(key, 0) == 1;
+    if (!IsReady())
+        return false;
+    static int generation = -1;
+    static bool software = false;
+    if (generation != Generation()) {
+        generation = Generation();
+        software = SoftwareRenderer();
+    }
+    return software;
+}
+
 bool GraphicsDevice::Resize(int width, int height) {
     DeviceState& s = State();
     if (!s.ready)

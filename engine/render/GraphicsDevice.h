@@ -105,6 +105,9 @@ class GraphicsDevice {
     static int Generation();
     // The renderer string of the driver ("llvmpipe ...").
     static const char* RendererName();
+    // A switch of a drawing shortcut that pays on a software rasterizer: the setting `key` (1 on, else
+    // off) when it is set, else whether a software rasterizer draws (asked once per context).
+    static bool SoftwareDefault(const char* key);
 };
 
 }  // namespace engine

@@ -6,9 +6,7 @@
 #include <cstring>
 #include <memory>
 
-#include "engine/core/Settings.h"
 #include "engine/core/Time.h"
-#include "engine/gl/SoftwareRenderer.h"
 #include "engine/render/GraphicsDevice.h"
 #include "engine/render/Material.h"
 #include "engine/render/RenderTexture.h"
@@ -47,20 +45,6 @@ float TrianglesArea(const std::vector<QuadVertex>& v) {
         area += 0.5f * std::fabs((b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y));
     }
     return area;
-}
-
-bool Wanted() {
-    if (Settings::Has("renderUiSoftLayer"))
-        return Settings::GetInt("renderUiSoftLayer", 0) == 1;
-    if (!GraphicsDevice::IsReady())
-        return false;
-    static int generation = -1;
-    static bool software = false;
-    if (generation != GraphicsDevice::Generation()) {
-        generation = GraphicsDevice::Generation();
-        software = SoftwareRenderer();
-    }
-    return software;
 }
 
 // Layers the size of the target, two for each call of a frame that uses one, taken in turn frame by
@@ -113,7 +97,7 @@ Material& LayOver() {
 
 bool SoftLayerPass::Suits(const UIDrawCall& call) {
     if (call.vertices.size() < kMinTriangles * 3 || !dynamic_cast<Texture2D*>(call.texture.get()) ||
-        !Wanted())
+        !GraphicsDevice::SoftwareDefault("renderUiSoftLayer"))
         return false;
     const PixelBox box = Reach(call.vertices, RenderTarget::Width(), RenderTarget::Height());
     if (box.Empty())

@@ -82,6 +82,17 @@ class UiPixelTest : public ::testing::Test {
         return n;
     }
     static bool Bright(Px p) { return p.r > 128 && p.g > 128 && p.b > 128; }
+    // A canvas drawn by a camera that clears to the background, 5 units in front of it.
+    static Canvas* CameraCanvas(const Vec4& background) {
+        auto* camera = GameObject::Create("Camera")->AddComponent<Camera>();
+        camera->m_clearFlags = CameraClearFlags::SolidColor;
+        camera->m_backgroundColor = background;
+        Canvas* world = UIFactory::CreateCanvas("CameraCanvas", 0);
+        world->SetRenderMode(RenderMode::ScreenSpaceCamera);
+        world->SetWorldCamera(camera);
+        world->SetPlaneDistance(5.0f);
+        return world;
+    }
 
     Canvas* canvas = nullptr;
     std::vector<uint8_t> pixels;
@@ -195,14 +206,7 @@ TEST_F(UiPixelTest, HeldButtonLooksPressed) {
 }
 
 TEST_F(UiPixelTest, CameraCanvasDrawsWhereItsCameraSeesIt) {
-    GameObject* eye = GameObject::Create("Camera");
-    auto* camera = eye->AddComponent<Camera>();
-    camera->m_clearFlags = CameraClearFlags::SolidColor;
-    camera->m_backgroundColor = Vec4(0, 0, 0, 1);
-    Canvas* world = UIFactory::CreateCanvas("CameraCanvas", 0);
-    world->SetRenderMode(RenderMode::ScreenSpaceCamera);
-    world->SetWorldCamera(camera);
-    world->SetPlaneDistance(5.0f);
+    Canvas* world = CameraCanvas(Vec4(0, 0, 0, 1));
     // The upper-right quarter of the screen, in red.
     UIFactory::CreateImage(world->GetGameObject(), "Quarter", Vec2(1.0f), Vec2(-180, -320), Vec2(360, 640),
                            Vec4(1, 0, 0, 1));
@@ -275,14 +279,7 @@ std::shared_ptr<Sprite> StripedCoin() {
 // A pile of coins tilted in depth, some of them tinted and translucent, drawn on the processor into a
 // layer laid over the frame, is the picture the GPU draws, to within a few display levels.
 TEST_F(UiPixelTest, APileOfCoinsDrawnOnTheProcessorLooksAsTheGpuDrawsIt) {
-    GameObject* eye = GameObject::Create("Camera");
-    auto* camera = eye->AddComponent<Camera>();
-    camera->m_clearFlags = CameraClearFlags::SolidColor;
-    camera->m_backgroundColor = Vec4(0.1f, 0.2f, 0.3f, 1);
-    Canvas* world = UIFactory::CreateCanvas("CameraCanvas", 0);
-    world->SetRenderMode(RenderMode::ScreenSpaceCamera);
-    world->SetWorldCamera(camera);
-    world->SetPlaneDistance(5.0f);
+    Canvas* world = CameraCanvas(Vec4(0.1f, 0.2f, 0.3f, 1));
     auto coin = StripedCoin();
     for (int i = 0; i < 40; ++i) {
         const Vec2 at(std::sin(i * 1.7f) * 150.0f, std::cos(i * 2.3f) * 250.0f);
