@@ -95,27 +95,22 @@ Material& LayOver() {
 
 }  // namespace
 
-bool SoftLayerPass::Suits(const UIDrawCall& call) {
-    if (call.vertices.size() < kMinTriangles * 3 || !dynamic_cast<Texture2D*>(call.texture.get()) ||
+bool SoftLayerPass::Draw(const UIDrawCall& call) {
+    // Worth it for many triangles that overlap, of a texture whose pixels are at hand.
+    auto* texture = dynamic_cast<Texture2D*>(call.texture.get());
+    if (call.vertices.size() < kMinTriangles * 3 || !texture || !GraphicsDevice::IsReady() ||
         !GraphicsDevice::SoftwareDefault("renderUiSoftLayer"))
         return false;
-    const PixelBox box = Reach(call.vertices, RenderTarget::Width(), RenderTarget::Height());
-    if (box.Empty())
-        return false;
-    const float spanned = static_cast<float>(box.x1 - box.x0) * static_cast<float>(box.y1 - box.y0);
-    return TrianglesArea(call.vertices) * 2.0f >= spanned;
-}
-
-bool SoftLayerPass::Draw(const UIDrawCall& call) {
-    auto* texture = dynamic_cast<Texture2D*>(call.texture.get());
     const int width = RenderTarget::Width(), height = RenderTarget::Height();
     const PixelBox box = Reach(call.vertices, width, height);
-    if (!texture || box.Empty() || !GraphicsDevice::IsReady())
+    if (box.Empty())
+        return false;
+    const int w = box.x1 - box.x0, h = box.y1 - box.y0;
+    if (TrianglesArea(call.vertices) * 2.0f < static_cast<float>(w) * static_cast<float>(h))
         return false;
     // 1. The layer's rectangle cleared, the triangles drawn into it.
     Texture2D& layer = NextLayer(width, height);
     std::vector<uint8_t>& pixels = layer.Pixels();
-    const int w = box.x1 - box.x0, h = box.y1 - box.y0;
     for (int y = box.y0; y < box.y1; ++y)
         std::memset(&pixels[(static_cast<size_t>(y) * width + box.x0) * 4], 0, static_cast<size_t>(w) * 4);
     uint8_t* origin = &pixels[(static_cast<size_t>(box.y0) * width + box.x0) * 4];

@@ -12,10 +12,9 @@ namespace engine::ui {
 // turns it on or off; by default it is on where a software rasterizer draws.
 class SoftLayerPass {
   public:
-    // Whether a draw call is worth it: many triangles that overlap (their areas add up to half the
-    // rectangle they span or more), of a texture whose pixels are at hand.
-    static bool Suits(const UIDrawCall& call);
-    // Draws the call so into the active target; false, with nothing drawn, when it cannot.
+    // Draws the call so into the active target when it is worth it: many triangles that overlap
+    // (their areas add up to half the rectangle they span or more), of a texture whose pixels are at
+    // hand. False, with nothing drawn, otherwise (the caller draws it as usual).
     static bool Draw(const UIDrawCall& call);
     // The layers drawn since the last call to this (frames, tests).
     static int TakeLayersDrawn();

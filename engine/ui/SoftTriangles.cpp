@@ -197,8 +197,8 @@ void DrawTriangle(const QuadVertex* v, const Sampler& sampler, const SoftLayer& 
     const Plane u = PlaneOf(p, a.uv.x, b.uv.x, c.uv.x, twiceArea);
     const Plane w = PlaneOf(p, a.uv.y, b.uv.y, c.uv.y, twiceArea);
     const bool white = a.color == Vec4(1.0f) && b.color == Vec4(1.0f) && c.color == Vec4(1.0f);
-    Plane colour[4];
-    for (int k = 0; k < 4; ++k)
+    Plane colour[4] = {};
+    for (int k = 0; k < 4 && !white; ++k)
         colour[k] = PlaneOf(p, a.color[k], b.color[k], c.color[k], twiceArea);
 
     const float texelsX = 256.0f * sampler.width, texelsY = 256.0f * sampler.height;

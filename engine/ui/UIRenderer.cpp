@@ -131,7 +131,7 @@ void UIRenderer::DrawAll() {
         if (Font::AtlasGrowths() != growths)
             calls = BuildCanvas(*canvas);
         for (const UIDrawCall& call : calls) {
-            if (!SoftLayerPass::Suits(call) || !SoftLayerPass::Draw(call))
+            if (!SoftLayerPass::Draw(call))
                 QuadDrawer::DrawTriangles(call.vertices, call.texture.get());
             g_lastTriangles += int(call.vertices.size() / 3);
         }
