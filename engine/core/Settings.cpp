@@ -25,6 +25,7 @@ std::map<std::string, SettingRule, std::less<>> EngineSettings() {
             {"renderKeepBackdrop", {SettingRule::Kind::Integer, 0, 1, {0, 1}}},
             {"renderKeepScenery", {SettingRule::Kind::Integer, 0, 1, {0, 1}}},
             {"renderGlowLayer", {SettingRule::Kind::Integer, 0, 1, {0, 1}}},
+            {"renderGlowOnProcessor", {SettingRule::Kind::Integer, 0, 1, {0, 1}}},
             {"renderUiSoftLayer", {SettingRule::Kind::Integer, 0, 1, {0, 1}}},
             {"renderVertexLighting", {SettingRule::Kind::Integer, 0, 1, {0, 1}}}};
 }

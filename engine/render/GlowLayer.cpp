@@ -37,10 +37,27 @@ int& Added() {
     return added;
 }
 
+int& AddedOnProcessor() {
+    static int added = 0;
+    return added;
+}
+
 }  // namespace
 
 int GlowLayer::LayersAdded() {
     return Added();
+}
+
+bool GlowLayer::OnProcessorEnabled() {
+    return GraphicsDevice::SoftwareDefault("renderGlowOnProcessor");
+}
+
+void GlowLayer::NoteAddedOnProcessor() {
+    ++AddedOnProcessor();
+}
+
+int GlowLayer::LayersAddedOnProcessor() {
+    return AddedOnProcessor();
 }
 
 bool GlowLayer::Enabled() {

@@ -28,6 +28,15 @@ class GlowLayer {
     static void End(const Rect& view, const Rect& area, const Mat4& viewProjection, float ndcDepth);
     // How many times a layer has been added into a frame so far.
     static int LayersAdded();
+
+    // Where the frame so far holds nothing but a kept picture that the processor holds too, the
+    // layer can be drawn and added in on the processor instead (GlowRaster), and the result put into
+    // the frame: no pass of the GPU's over the layer's pixels at all. The setting
+    // "renderGlowOnProcessor" 1 or 0; by default on where a software rasterizer draws.
+    static bool OnProcessorEnabled();
+    // Counts a layer added on the processor; how many have been so far.
+    static void NoteAddedOnProcessor();
+    static int LayersAddedOnProcessor();
 };
 
 }  // namespace engine

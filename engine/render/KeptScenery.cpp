@@ -113,7 +113,14 @@ struct Pictures {
     std::vector<std::vector<uint8_t>> rungs;
     std::vector<uint8_t> blend;  // starts as the first rung: what no rung changes is never written again
     std::vector<std::vector<Run>> runs;  // for the rungs below each rung, what changes between them
+    // The steady picture read back, when asked for: colour and depth, and the farthest depth in
+    // each tile of kTile × kTile pixels.
+    bool held = false;
+    std::vector<uint8_t> heldColour;
+    std::vector<float> heldDepth, tileFarthest;
 };
+
+constexpr int kTile = 16;
 
 // How long a camera's lights have been the same.
 struct Lights {
@@ -379,13 +386,9 @@ std::vector<std::pair<const MeshRenderer*, int>> Key(const KeptState& s,
     return key;
 }
 
-// Into the frame: the blend of the ladder at the intensity, and the pieces' depth and stencil.
-void CopyBlend(Pictures& p, GLuint frame, float intensity) {
-    BlendAt(p, intensity);
-    const auto x0 = static_cast<GLint>(p.pixels.x), y0 = static_cast<GLint>(p.pixels.y);
-    const auto w = static_cast<GLsizei>(p.pixels.width), h = static_cast<GLsizei>(p.pixels.height);
-    // Straight into the frame's own texture where it is one (the frame's image is RGBA8), else
-    // through a texture of ours and a copy.
+// Into the frame (RGBA8, rows bottom-up): straight into its own texture where it is one (the frame's
+// image is RGBA8), else through a texture of ours and a copy.
+void PutPixels(const Pictures& p, GLuint frame, int x0, int y0, int w, int h, const uint8_t* pixels) {
     GLint type = GL_NONE, name = 0;
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, frame);
     glGetFramebufferAttachmentParameteriv(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0,
@@ -395,12 +398,20 @@ void CopyBlend(Pictures& p, GLuint frame, float intensity) {
                                               GL_FRAMEBUFFER_ATTACHMENT_OBJECT_NAME, &name);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glBindTexture(GL_TEXTURE_2D, name ? static_cast<GLuint>(name) : p.blendColour);
-    glTexSubImage2D(GL_TEXTURE_2D, 0, x0, y0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, p.blend.data());
+    glTexSubImage2D(GL_TEXTURE_2D, 0, x0, y0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
     glBindTexture(GL_TEXTURE_2D, 0);
     if (!name) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, p.blendFbo);
         glBlitFramebuffer(x0, y0, x0 + w, y0 + h, x0, y0, x0 + w, y0 + h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     }
+}
+
+// Into the frame: the blend of the ladder at the intensity, and the pieces' depth and stencil.
+void CopyBlend(Pictures& p, GLuint frame, float intensity) {
+    BlendAt(p, intensity);
+    const auto x0 = static_cast<GLint>(p.pixels.x), y0 = static_cast<GLint>(p.pixels.y);
+    const auto w = static_cast<GLsizei>(p.pixels.width), h = static_cast<GLsizei>(p.pixels.height);
+    PutPixels(p, frame, x0, y0, w, h, p.blend.data());
     glBindFramebuffer(GL_READ_FRAMEBUFFER, p.rungFbo);
     glBlitFramebuffer(x0, y0, x0 + w, y0 + h, x0, y0, x0 + w, y0 + h,
                       GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT, GL_NEAREST);
@@ -495,6 +506,7 @@ bool KeptScenery::Draw(const Camera& camera, const std::vector<MeshRenderer*>& p
         return false;
     if (!same) {
         p.valid = false;
+        p.held = false;
         p.drawn = 0;
         if (!MakeTargets(p, GraphicsDevice::Width(), GraphicsDevice::Height())) {
             Log::System(LogLevel::Error,
@@ -514,6 +526,7 @@ bool KeptScenery::Draw(const Camera& camera, const std::vector<MeshRenderer*>& p
     // One rung a frame, the pieces drawn as usual meanwhile: drawing all at once held up a frame
     // for about half a second.
     if (!p.valid) {
+        p.held = false;
         const size_t k = p.drawn++;
         DrawRung(p, frame, pieces, draw, k, light == Light::Steady ? intensity : kRungs[k]);
         if (p.drawn < p.rungs.size())
@@ -532,6 +545,73 @@ bool KeptScenery::Draw(const Camera& camera, const std::vector<MeshRenderer*>& p
 
 int KeptScenery::PiecesKept() {
     return State().kept;
+}
+
+namespace {
+
+// The steady picture's colour and depth read back from where it was drawn, and each tile's farthest
+// depth.
+void Hold(Pictures& p) {
+    const auto x0 = static_cast<GLint>(p.pixels.x), y0 = static_cast<GLint>(p.pixels.y);
+    const auto w = static_cast<GLsizei>(p.pixels.width), h = static_cast<GLsizei>(p.pixels.height);
+    const size_t count = static_cast<size_t>(w) * static_cast<size_t>(h);
+    GLint bound = 0;
+    glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &bound);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, p.rungFbo);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    p.heldColour.resize(count * 4);
+    p.heldDepth.resize(count);
+    glReadPixels(x0, y0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, p.heldColour.data());
+    glReadPixels(x0, y0, w, h, GL_DEPTH_COMPONENT, GL_FLOAT, p.heldDepth.data());
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(bound));
+    const int across = (w + kTile - 1) / kTile, up = (h + kTile - 1) / kTile;
+    p.tileFarthest.assign(static_cast<size_t>(across) * static_cast<size_t>(up), 0.0f);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            float& farthest = p.tileFarthest[static_cast<size_t>(y / kTile * across + x / kTile)];
+            farthest = std::max(farthest, p.heldDepth[static_cast<size_t>(y) * w + x]);
+        }
+    p.held = true;
+}
+
+}  // namespace
+
+std::optional<HeldPicture> KeptScenery::HeldSteadyPicture(const Camera& camera) {
+    KeptState& s = State();
+    Pictures& p = s.pictures;
+    if (s.kept == 0 || !p.valid || p.light != Light::Steady || p.camera != &camera ||
+        p.pixels != camera.PixelRect() || p.generation != GraphicsDevice::Generation())
+        return std::nullopt;
+    if (!p.held)
+        Hold(p);
+    return HeldPicture{static_cast<int>(p.pixels.width), static_cast<int>(p.pixels.height),
+                       p.heldColour.data(), p.heldDepth.data()};
+}
+
+bool KeptScenery::HeldPictureHides(const PixelBox& box, float depth) {
+    const Pictures& p = State().pictures;
+    if (!p.held)
+        return false;
+    const int w = static_cast<int>(p.pixels.width), h = static_cast<int>(p.pixels.height);
+    const int across = (w + kTile - 1) / kTile;
+    const int x0 = std::max(0, box.x0), y0 = std::max(0, box.y0);
+    const int x1 = std::min(w, box.x1), y1 = std::min(h, box.y1);
+    for (int ty = y0 / kTile; ty <= (y1 - 1) / kTile && x1 > x0 && y1 > y0; ++ty)
+        for (int tx = x0 / kTile; tx <= (x1 - 1) / kTile; ++tx) {
+            if (!(depth > p.tileFarthest[static_cast<size_t>(ty * across + tx)]))
+                return false;
+        }
+    return true;
+}
+
+void KeptScenery::PutIntoFrame(int x, int y, int width, int height, const uint8_t* pixels) {
+    const Pictures& p = State().pictures;
+    GLint bound = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &bound);
+    const auto frame = static_cast<GLuint>(bound);
+    PutPixels(p, frame, static_cast<int>(p.pixels.x) + x, static_cast<int>(p.pixels.y) + y, width, height,
+              pixels);
+    glBindFramebuffer(GL_FRAMEBUFFER, frame);
 }
 
 bool KeptScenery::CoversView(const Camera& camera) {

@@ -1,7 +1,10 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <vector>
+
+#include "engine/render/GlowRaster.h"
 
 namespace engine {
 
@@ -66,6 +69,16 @@ class KeptScenery {
     static bool CoversView(const Camera& camera);
     // How many pieces the last frame copied in (0 when it drew them all).
     static int PiecesKept();
+    // The one picture of a steady light that this frame copied in over the camera's rectangle, as
+    // the processor holds it (read back once for each picture drawn, its depth too); none when this
+    // frame copied no such picture.
+    static std::optional<HeldPicture> HeldSteadyPicture(const Camera& camera);
+    // Whether the held picture hides everything within the box (its pixels) at this depth (0 near to
+    // 1 far) and beyond: nothing there passes the depth test. False when it cannot tell.
+    static bool HeldPictureHides(const PixelBox& box, float depth);
+    // RGBA8 pixels, rows bottom-up, put into the frame bound now at (x, y) of the camera's rectangle
+    // of the kept pictures, the frame's own texture written where it is one.
+    static void PutIntoFrame(int x, int y, int width, int height, const uint8_t* pixels);
 };
 
 }  // namespace engine

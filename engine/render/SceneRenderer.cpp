@@ -18,6 +18,7 @@
 #include "engine/render/Capture.h"
 #include "engine/render/EdgeMarks.h"
 #include "engine/render/GlowLayer.h"
+#include "engine/render/GlowRaster.h"
 #include "engine/render/GraphicsDevice.h"
 #include "engine/render/KeptBackdrop.h"
 #include "engine/render/KeptScenery.h"
@@ -272,25 +273,19 @@ void AppendParticle(std::vector<QuadVertex>& out, const Vec3 (&corners)[4], cons
     }
 }
 
-// Camera-facing quads for every live particle.
-// Returns the box the quads span (empty when nothing was drawn).
-std::optional<Bounds> DrawParticles(ParticleSystem& system, const Camera& camera) {
-    if (system.ParticleCount() == 0)
-        return std::nullopt;
+// A live particle's camera-facing quad (corners anticlockwise from the bottom left, as the camera
+// sees it) and its colour.
+struct ParticleQuad {
+    Vec3 corners[4];
+    Vec4 color;
+};
+
+// The system's particles as quads, in the order they are drawn (far to near where they blend over
+// what is behind; additive ones in any order).
+std::vector<ParticleQuad> ParticleQuads(ParticleSystem& system, const Camera& camera) {
     const Transform* ct = camera.GetTransform();
     const Vec3 right = ct->Right(), up = ct->Up();
-    std::vector<QuadVertex> quads;
-    quads.reserve(static_cast<size_t>(system.ParticleCount()) * 6);
-    // Only the part of each quad the whole, untiled texture shows.
-    const Material& look = system.DrawMaterial();
-    const bool wholeTexture = look.MainTextureScale() == Vec2(1.0f) && look.MainTextureOffset() == Vec2(0.0f);
-    const auto* texels = dynamic_cast<const Texture2D*>(
-        look.MainTexture() ? look.MainTexture().get() : ParticleSystem::DefaultTexture().get());
-    static const std::vector<Vec2> square;
-    const std::vector<Vec2>& outline = wholeTexture && texels ? texels->ShownOutline() : square;
-    // Alpha-blended particles draw far to near; additive ones in any order.
     const Vec3 eye = ct->Position(), forward = ct->Forward();
-    std::optional<Bounds> box;
     std::vector<std::pair<float, const ParticleSystem::Particle*>> order;
     order.reserve(system.Particles().size());
     for (const auto& p : system.Particles())
@@ -299,22 +294,51 @@ std::optional<Bounds> DrawParticles(ParticleSystem& system, const Camera& camera
         std::stable_sort(order.begin(), order.end(),
                          [](const auto& a, const auto& b) { return a.first > b.first; });
     }
+    std::vector<ParticleQuad> quads;
+    quads.reserve(order.size());
     for (const auto& [distance, particle] : order) {
         const auto& p = *particle;
         const float t = std::clamp(p.age / p.lifetime, 0.0f, 1.0f);
         const float half = ParticleHalfSize(system, p);
-        const Vec4 color =
-            p.color * glm::mix(system.m_colorOverLifetimeStart, system.m_colorOverLifetimeEnd, t);
         const Vec3 c = system.WorldPosition(p);
-        const Vec3 corners[4] = {c + (-right - up) * half, c + (right - up) * half, c + (right + up) * half,
-                                 c + (-right + up) * half};
-        AppendParticle(quads, corners, color, outline);
-        for (const Vec3& corner : corners) {
+        quads.push_back(
+            {{c + (-right - up) * half, c + (right - up) * half, c + (right + up) * half,
+              c + (-right + up) * half},
+             p.color * glm::mix(system.m_colorOverLifetimeStart, system.m_colorOverLifetimeEnd, t)});
+    }
+    return quads;
+}
+
+// The box the quads span (empty when there are none).
+std::optional<Bounds> QuadsBox(const std::vector<ParticleQuad>& quads) {
+    std::optional<Bounds> box;
+    for (const ParticleQuad& q : quads) {
+        for (const Vec3& corner : q.corners) {
             if (!box)
                 box = Bounds(corner, Vec3(0.0f));
             box->Encapsulate(corner);
         }
     }
+    return box;
+}
+
+// Camera-facing quads for every live particle.
+// Returns the box the quads span (empty when nothing was drawn).
+std::optional<Bounds> DrawParticles(ParticleSystem& system, const Camera& camera) {
+    if (system.ParticleCount() == 0)
+        return std::nullopt;
+    // Only the part of each quad the whole, untiled texture shows.
+    const Material& look = system.DrawMaterial();
+    const bool wholeTexture = look.MainTextureScale() == Vec2(1.0f) && look.MainTextureOffset() == Vec2(0.0f);
+    const auto* texels = dynamic_cast<const Texture2D*>(
+        look.MainTexture() ? look.MainTexture().get() : ParticleSystem::DefaultTexture().get());
+    static const std::vector<Vec2> square;
+    const std::vector<Vec2>& outline = wholeTexture && texels ? texels->ShownOutline() : square;
+    const std::vector<ParticleQuad> particles = ParticleQuads(system, camera);
+    std::vector<QuadVertex> quads;
+    quads.reserve(particles.size() * 6);
+    for (const ParticleQuad& q : particles)
+        AppendParticle(quads, q.corners, q.color, outline);
     Material& material = system.DrawMaterial();
     Shader* shader = material.GetShader().get();
     if (!shader || !shader->Use())
@@ -323,7 +347,7 @@ std::optional<Bounds> DrawParticles(ParticleSystem& system, const Camera& camera
     material.Bind(*shader, material.MainTexture() ? nullptr : ParticleSystem::DefaultTexture().get());
     QuadDrawer::DrawInWorld(quads, material.Blend());
     ++DrawCalls();
-    return box;
+    return QuadsBox(particles);
 }
 
 void ClearCamera(const Camera& camera, const Rect& pixels) {
@@ -357,6 +381,9 @@ struct CameraView {
     FrameLights lights;
     // The renderers drawn to the screen, whose outlines mark where the edge filter runs.
     std::vector<MeshRenderer*> drawn;
+    // The frame holds the kept pictures alone so far: they were copied in over the whole view and
+    // nothing has been drawn over them yet.
+    bool onlyKept = false;
 };
 
 // The camera's renderers: opaque ones to draw first, near to far, the rest (blended) for later; each
@@ -696,19 +723,25 @@ GlowsOnScreen PlaceGlows(const CameraView& v, const std::vector<Transparent>& la
     return on;
 }
 
-// The glows later[first, last) drawn into the glow layer, as coarse as their smallest texel (up to
-// kGlowLayerScale frame pixels a side), which is then added into the frame as a camera-facing quad at
-// the nearest glow's distance, depth-tested: what is opaque in front of the glows hides them at the
-// frame's own resolution. Only where the layer is at least two pixels coarse and that shades fewer
-// pixels than drawing them (theirs over the layer's scale squared, and the quad's); false, with
-// nothing drawn, otherwise.
-bool DrawSoftGlows(CameraView& v, const std::vector<Transparent>& later, size_t first, size_t last) {
-    const GlowsOnScreen on = PlaceGlows(v, later, first, last);
+// The layer's scale for the glows (frame pixels a side: as coarse as their smallest texel, up to
+// kGlowLayerScale) where drawing them through it shades fewer pixels than drawing them into the frame
+// (theirs over the scale squared, and the added quad's); 0 where they are to be drawn into the frame.
+int GlowScale(const GlowsOnScreen& on) {
     if (on.behind || on.reach.Empty())
-        return false;
+        return 0;
     const int scale = static_cast<int>(std::min(std::floor(on.texel), static_cast<float>(kGlowLayerScale)));
     const double added = static_cast<double>(on.reach.x1 - on.reach.x0) * (on.reach.y1 - on.reach.y0);
-    if (scale < 2 || on.shaded / (scale * scale) + added >= on.shaded || !GlowLayer::Begin(v.pixels, scale))
+    return scale >= 2 && on.shaded / (scale * scale) + added < on.shaded ? scale : 0;
+}
+
+// The glows later[first, last) drawn into the glow layer, which is then added into the frame as a
+// camera-facing quad at the nearest glow's distance, depth-tested: what is opaque in front of the
+// glows hides them at the frame's own resolution. False, with nothing drawn, where the glows are not
+// to go through the layer (GlowScale).
+bool DrawSoftGlows(CameraView& v, const std::vector<Transparent>& later, size_t first, size_t last) {
+    const GlowsOnScreen on = PlaceGlows(v, later, first, last);
+    const int scale = GlowScale(on);
+    if (scale == 0 || !GlowLayer::Begin(v.pixels, scale))
         return false;
     for (size_t i = first; i < last; ++i) {
         ParticleSystem& system = *later[i].particles;
@@ -724,10 +757,140 @@ bool DrawSoftGlows(CameraView& v, const std::vector<Transparent>& later, size_t 
     return true;
 }
 
+// The texture a particle system's quads show whole, where the processor can read it.
+const Texture2D* WholeTexture(ParticleSystem& system) {
+    const Material& m = system.DrawMaterial();
+    if (m.MainTextureScale() != Vec2(1.0f) || m.MainTextureOffset() != Vec2(0.0f))
+        return nullptr;
+    return dynamic_cast<const Texture2D*>(m.MainTexture() ? m.MainTexture().get()
+                                                          : ParticleSystem::DefaultTexture().get());
+}
+
+// A point in the world on the view: its pixel within the camera's rectangle and its depth (0 near
+// to 1 far) as the depth test sees it.
+Vec3 OnView(const CameraView& v, const Vec3& world) {
+    const Vec4 clip = v.viewProjection * Vec4(world, 1.0f);
+    return Vec3((clip.x / clip.w * 0.5f + 0.5f) * v.pixels.width,
+                (clip.y / clip.w * 0.5f + 0.5f) * v.pixels.height, clip.z / clip.w * 0.5f + 0.5f);
+}
+
+// A particle system's quads on the view, as the processor draws them, and the frame pixels they reach.
+std::vector<GlowQuad> QuadsOnView(const CameraView& v, ParticleSystem& system, DrawnArea& reach) {
+    const Vec4 tint = system.DrawMaterial().Color();
+    std::vector<GlowQuad> quads;
+    for (const ParticleQuad& q : ParticleQuads(system, v.camera)) {
+        const Vec3 low = OnView(v, q.corners[0]), high = OnView(v, q.corners[2]);
+        quads.push_back({Vec2(low), Vec2(high), q.color * tint, std::min(low.z, high.z)});
+        reach.Add(static_cast<int>(std::floor(low.x)), static_cast<int>(std::floor(low.y)),
+                  static_cast<int>(std::ceil(high.x)), static_cast<int>(std::ceil(high.y)));
+    }
+    return quads;
+}
+
+float NearestDepth(const std::vector<GlowQuad>& quads) {
+    float nearest = 1.0f;
+    for (const GlowQuad& q : quads)
+        nearest = std::min(nearest, q.depth);
+    return nearest;
+}
+
+// Whether the processor can draw a system that comes before the glows: particles, alpha-blended or
+// additive, showing a whole texture it can read, none reaching the camera's plane.
+bool DrawableBefore(const CameraView& v, const Transparent& t) {
+    if (!t.particles || !WholeTexture(*t.particles))
+        return false;
+    const BlendMode blend = t.particles->DrawMaterial().Blend();
+    if (blend != BlendMode::Transparent && blend != BlendMode::Additive)
+        return false;
+    for (const ParticleQuad& q : ParticleQuads(*t.particles, v.camera)) {
+        if (glm::dot(q.corners[0] - v.eye, v.forward) <= v.camera.m_nearClipPlane)
+            return false;
+    }
+    return true;
+}
+
+// The first run of soft glows, and the particles before it, drawn on the processor into the kept
+// picture the frame holds alone (GlowRaster: the glows through the same coarse layer as
+// DrawSoftGlows draws and adds on the GPU), and the result put into the frame. Returns how many of
+// `later` are drawn (0 where that cannot be done: nothing is drawn then).
+size_t AddFirstGlowsOnProcessor(CameraView& v, const std::vector<Transparent>& later) {
+    if (!v.onlyKept || !GlowLayer::OnProcessorEnabled())
+        return 0;
+    size_t first = 0;
+    while (first < later.size() && !SoftGlow(later[first]))
+        ++first;
+    size_t last = first;
+    while (last < later.size() && SoftGlow(later[last]))
+        ++last;
+    if (first == last)
+        return 0;
+    for (size_t i = 0; i < last; ++i) {
+        if (i < first ? !DrawableBefore(v, later[i]) : !WholeTexture(*later[i].particles))
+            return 0;
+    }
+    const GlowsOnScreen on = PlaceGlows(v, later, first, last);
+    const int scale = GlowScale(on);
+    const std::optional<HeldPicture> held =
+        scale > 0 ? KeptScenery::HeldSteadyPicture(v.camera) : std::nullopt;
+    if (!held)
+        return 0;
+    // What comes before the glows, into a copy of the picture where any of it shows.
+    DrawnArea before;
+    HeldPicture base = *held;
+    static std::vector<uint8_t> copy;
+    bool copied = false;
+    for (size_t i = 0; i < first; ++i) {
+        ParticleSystem& system = *later[i].particles;
+        DrawnArea area;
+        const std::vector<GlowQuad> quads = QuadsOnView(v, system, area);
+        if (std::optional<Bounds> box = QuadsBox(ParticleQuads(system, v.camera)))
+            AddDrawn(*box, v.viewProjection, v.pixels, system.DrawMaterial().SmoothEdges());
+        if (area.Empty() ||
+            KeptScenery::HeldPictureHides({area.x0, area.y0, area.x1, area.y1}, NearestDepth(quads)))
+            continue;  // nothing of it shows
+        if (!copied) {
+            copy.assign(held->colour, held->colour + static_cast<size_t>(held->width) * held->height * 4);
+            base.colour = copy.data();
+            copied = true;
+        }
+        DrawQuadsOver(*held, copy.data(), quads, *WholeTexture(system),
+                      system.DrawMaterial().Blend() == BlendMode::Additive);
+        before.Add(area.x0, area.y0, area.x1, area.y1);
+    }
+    static GlowPicture layer;
+    BeginGlowPicture(layer, v.pixels.width, v.pixels.height, scale);
+    for (size_t i = first; i < last; ++i) {
+        ParticleSystem& system = *later[i].particles;
+        DrawnArea area;
+        DrawGlowQuads(layer, QuadsOnView(v, system, area), *WholeTexture(system));
+        if (std::optional<Bounds> box = QuadsBox(ParticleQuads(system, v.camera)))
+            AddDrawn(*box, v.viewProjection, v.pixels, system.DrawMaterial().SmoothEdges());
+    }
+    // The pixels that change: the glows' reach (frame pixels) and what came before them (the view's).
+    DrawnArea changed;
+    const int ox = static_cast<int>(v.pixels.x), oy = static_cast<int>(v.pixels.y);
+    changed.Add(on.reach.x0 - ox, on.reach.y0 - oy, on.reach.x1 - ox, on.reach.y1 - oy);
+    if (!before.Empty())
+        changed.Add(before.x0, before.y0, before.x1, before.y1);
+    const PixelBox box{std::max(0, changed.x0), std::max(0, changed.y0), std::min(held->width, changed.x1),
+                       std::min(held->height, changed.y1)};
+    if (box.Width() > 0 && box.Height() > 0) {
+        static std::vector<uint8_t> added;
+        AddGlowPicture(layer, base, box, OnView(v, v.eye + v.forward * on.nearest).z, added);
+        KeptScenery::PutIntoFrame(box.x0, box.y0, box.Width(), box.Height(), added.data());
+    }
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    GlowLayer::NoteAddedOnProcessor();
+    return last;
+}
+
 void DrawTransparent(CameraView& v, std::vector<Transparent>& later) {
     SortFarToNear(later);
     const bool glowLayer = v.toScreen && GlowLayer::Enabled();
-    for (size_t i = 0; i < later.size(); ++i) {
+    const size_t drawn = glowLayer ? AddFirstGlowsOnProcessor(v, later) : 0;
+    v.onlyKept = false;
+    for (size_t i = drawn; i < later.size(); ++i) {
         if (glowLayer && SoftGlow(later[i])) {
             size_t last = i + 1;
             while (last < later.size() && SoftGlow(later[last]))
@@ -809,12 +972,14 @@ void SceneRenderer::Render(Camera& camera) {
     SortRenderers(view, opaque, later);
     AddParticles(view, later);
     const KeptPieces still = StillScenery(view, opaque);
-    if (!mayCover || !CoverFromKeptPictures(view, opaque, later, still)) {
+    const bool covered = mayCover && CoverFromKeptPictures(view, opaque, later, still);
+    if (!covered) {
         if (mayCover)
             ClearCamera(camera, pixels);
         const bool backdropKept = DrawKeptBackdrop(view, opaque, later);
         DrawKeptScenery(view, opaque, still, backdropKept ? KeptBackdrop::PicturesDrawn() : -1);
     }
+    view.onlyKept = covered && opaque.empty();
     DrawOpaque(view, opaque);
     DrawTransparent(view, later);
     if (view.toScreen && GraphicsDevice::OutlineMarks())

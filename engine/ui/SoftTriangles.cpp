@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "engine/render/TexelSampler.h"
 #include "engine/render/Texture.h"
 
 namespace engine::ui {
@@ -78,67 +79,6 @@ Plane PlaneOf(const Vec2 p[3], float f0, float f1, float f2, float twiceArea) {
     return plane;
 }
 
-// How the texture is read: its texels, size and sampling.
-struct Sampler {
-    const uint32_t* texels;
-    int width, height;
-    bool bilinear, repeat;
-    bool powerOfTwo;
-
-    int Wrap(int i, int size) const {
-        if (!repeat)
-            return std::clamp(i, 0, size - 1);
-        return powerOfTwo ? (i & (size - 1)) : ((i % size) + size) % size;
-    }
-
-    // The texel colour at a position in texels times 256 (texel centres at halves), RGBA as 16-bit lanes
-    // 0..255.
-    __m128i Sample(int tx, int ty) const {
-        const __m128i zero = _mm_setzero_si128();
-        if (!bilinear) {
-            const int i = Wrap(tx >> 8, width), j = Wrap(ty >> 8, height);
-            return _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(texels[j * width + i])), zero);
-        }
-        // Between the four texel centres round the point, 8 bits of its place weigh them.
-        tx -= 128;
-        ty -= 128;
-        const int fx = tx & 255, fy = ty & 255;
-        const int x0 = Wrap(tx >> 8, width), x1 = Wrap((tx >> 8) + 1, width);
-        const uint32_t* row0 = texels + static_cast<size_t>(Wrap(ty >> 8, height)) * width;
-        const uint32_t* row1 = texels + static_cast<size_t>(Wrap((ty >> 8) + 1, height)) * width;
-        // Each texel's channels interleaved with its right-hand neighbour's, weighed in pairs.
-        const __m128i top =
-            _mm_unpacklo_epi8(_mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(row0[x0])),
-                                                _mm_cvtsi32_si128(static_cast<int>(row0[x1]))),
-                              zero);
-        const __m128i bottom =
-            _mm_unpacklo_epi8(_mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(row1[x0])),
-                                                _mm_cvtsi32_si128(static_cast<int>(row1[x1]))),
-                              zero);
-        // Four weights that add up to 256.
-        const int w10 = (fx * (256 - fy)) >> 8, w01 = ((256 - fx) * fy) >> 8, w11 = (fx * fy) >> 8;
-        const int w00 = 256 - w10 - w01 - w11;
-        const __m128i wTop = _mm_set1_epi32((w10 << 16) | w00);
-        const __m128i wBottom = _mm_set1_epi32((w11 << 16) | w01);
-        __m128i sum = _mm_add_epi32(_mm_madd_epi16(top, wTop), _mm_madd_epi16(bottom, wBottom));
-        sum = _mm_srli_epi32(_mm_add_epi32(sum, _mm_set1_epi32(128)), 8);
-        return _mm_packs_epi32(sum, zero);
-    }
-};
-
-// A position in texels times 256 as a whole number, rounded down. The offset of 2^20 keeps an eighth of
-// a unit of precision in a float; positions beyond -4096 texels, or millions of texels the other way,
-// are held at those limits rather than overflow (no picture of ours is sampled that far out).
-int Fixed(float texels256) {
-    return static_cast<int>(std::clamp(texels256, -1048575.0f, 1.0e9f) + 1048576.0f) - 1048576;
-}
-
-// x * y / 255, rounded, for 16-bit lanes of 0..255.
-__m128i MulDiv255(__m128i x, __m128i y) {
-    const __m128i p = _mm_add_epi16(_mm_mullo_epi16(x, y), _mm_set1_epi16(128));
-    return _mm_srli_epi16(_mm_add_epi16(p, _mm_srli_epi16(p, 8)), 8);
-}
-
 // The source pixel (RGBA, 16-bit lanes, not premultiplied) laid under a premultiplied pixel that is
 // not yet opaque: what the pixel lets through of it is added.
 void Under(__m128i source, uint8_t* pixel) {
@@ -166,7 +106,7 @@ void Under(__m128i source, uint8_t* pixel) {
     std::memcpy(pixel, &packed, 4);
 }
 
-void DrawTriangle(const QuadVertex* v, const Sampler& sampler, const SoftLayer& layer) {
+void DrawTriangle(const QuadVertex* v, const TexelSampler& sampler, const SoftLayer& layer) {
     Snapped s[3] = {Snap(v[0].position), Snap(v[1].position), Snap(v[2].position)};
     int order[3] = {0, 1, 2};
     const int64_t twice = (s[1].x - s[0].x) * (s[2].y - s[0].y) - (s[2].x - s[0].x) * (s[1].y - s[0].y);
@@ -213,7 +153,7 @@ void DrawTriangle(const QuadVertex* v, const Sampler& sampler, const SoftLayer& 
         for (int x = from; x < to; ++x, pixel += 4, tx += stepX, ty += stepY) {
             if (pixel[3] == 255)
                 continue;  // what lies nearer hides it
-            __m128i texel = sampler.Sample(Fixed(tx), Fixed(ty));
+            __m128i texel = sampler.Sample(TexelFixed(tx), TexelFixed(ty));
             if (!white) {
                 short tint[4];
                 for (int k = 0; k < 4; ++k) {
@@ -231,17 +171,9 @@ void DrawTriangle(const QuadVertex* v, const Sampler& sampler, const SoftLayer& 
 
 void DrawSoftTriangles(const std::vector<QuadVertex>& vertices, const Texture2D& texture,
                        const SoftLayer& layer) {
-    const std::vector<uint8_t>& texels = texture.Pixels();
-    if (texture.Width() <= 0 || texture.Height() <= 0 ||
-        texels.size() != static_cast<size_t>(texture.Width()) * texture.Height() * 4 || !layer.pixels)
+    const TexelSampler sampler = TexelSampler::Of(texture);
+    if (!sampler.texels || !layer.pixels)
         return;
-    const int w = texture.Width(), h = texture.Height();
-    const Sampler sampler{reinterpret_cast<const uint32_t*>(texels.data()),
-                          w,
-                          h,
-                          texture.Filter() == FilterMode::Bilinear,
-                          texture.Wrap() == WrapMode::Repeat,
-                          (w & (w - 1)) == 0 && (h & (h - 1)) == 0};
     // Nearest first, each laid under what is drawn already: pixels that have turned opaque are not
     // sampled again, which in a pile is most of them.
     for (size_t end = vertices.size() / 3 * 3; end >= 3; end -= 3)

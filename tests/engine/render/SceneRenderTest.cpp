@@ -792,21 +792,10 @@ TEST_F(GLTest, KeptSceneryIsSmoothedAsDrawn) {
     EXPECT_GT(between, 40) << "the drawn outline is smoothed";
 }
 
-// Big soft glows drawn through the coarse layer look as drawn into the frame: hidden behind what is
-// in front of them to the pixel, added over what is behind them, and over what they are in front of.
-TEST_F(GLTest, SoftGlowsDrawnCoarseLookAsDrawnAndHideBehindWhatIsInFront) {
-    Settings::Override("renderSamples", "1");  // unsmoothed: every pixel shows the drawing itself
-    ASSERT_TRUE(GraphicsDevice::InitHeadless(kWidth, kHeight));
-    Engine::Reset(1);
-    MakeCamera();
-    auto colour = [](const Vec4& c) {
-        auto m = std::make_shared<Material>("Potwise/Unlit");
-        m->SetColor(c);
-        return m;
-    };
-    MakeObject("Back", Mesh::Quad(8.0f), colour(Vec4(0.1f, 0.3f, 0.1f, 1)), {0, 0, 4});
-    MeshRenderer* front = MakeObject("Front", Mesh::Quad(0.8f), colour(Vec4(0.6f, 0.1f, 0.1f, 1)), {0, 0, 0});
-    // A soft dot, many texels to a pixel's worth of change.
+namespace {
+
+// A soft dot, many texels to a pixel's worth of change.
+std::shared_ptr<Texture2D> SoftDot() {
     auto dot = std::make_shared<Texture2D>(32, 32, Color32{255, 255, 255, 0});
     for (int y = 0; y < 32; ++y)
         for (int x = 0; x < 32; ++x) {
@@ -816,26 +805,60 @@ TEST_F(GLTest, SoftGlowsDrawnCoarseLookAsDrawnAndHideBehindWhatIsInFront) {
         }
     dot->SetFilter(FilterMode::Bilinear);
     dot->Apply();
+    return dot;
+}
+
+// Particles that stand still where they are made, with this look.
+ParticleSystem* StillParticles(const char* name, const Vec3& at, std::shared_ptr<Material> look,
+                               const Vec2& size, const Vec4& colour, int count) {
+    GameObject* o = GameObject::Create(name);
+    o->GetTransform()->SetPosition(at);
+    auto* system = o->AddComponent<ParticleSystem>();
+    system->m_playOnAwake = false;
+    system->m_rateOverTime = 0.0f;
+    system->m_startLifetime = {100.0f, 100.0f};
+    system->m_startSpeed = {0.0f, 0.0f};
+    system->m_startSize = {size.x, size.y};
+    system->m_shapeRadius = 0.3f;
+    system->m_startColor = colour;
+    system->m_startColorMax = colour;
+    system->m_material = std::move(look);
+    system->Emit(count);
+    return system;
+}
+
+std::shared_ptr<Material> SoftGlowLook() {
     auto glow = std::make_shared<Material>("Potwise/Particle");
     glow->SetBlend(BlendMode::Additive);
     glow->SetSoftGlow(true);
-    glow->SetMainTexture(dot);
-    GameObject* o = GameObject::Create("Glow");
-    o->GetTransform()->SetPosition({0, 0, 1});
-    auto* glows = o->AddComponent<ParticleSystem>();
-    glows->m_playOnAwake = false;
-    glows->m_rateOverTime = 0.0f;
-    glows->m_startLifetime = {100.0f, 100.0f};
-    glows->m_startSpeed = {0.0f, 0.0f};
-    glows->m_startSize = {3.0f, 4.0f};
-    glows->m_shapeRadius = 0.3f;
-    glows->m_startColor = Vec4(1, 0.8f, 0.5f, 0.5f);
-    glows->m_startColorMax = glows->m_startColor;
-    glows->m_material = glow;
-    glows->Emit(6);
+    glow->SetMainTexture(SoftDot());
+    return glow;
+}
+
+std::shared_ptr<Material> Flat(const Vec4& c) {
+    auto m = std::make_shared<Material>("Potwise/Unlit");
+    m->SetColor(c);
+    return m;
+}
+
+}  // namespace
+
+// Big soft glows drawn through the coarse layer look as drawn into the frame: hidden behind what is
+// in front of them to the pixel, added over what is behind them, and over what they are in front of.
+TEST_F(GLTest, SoftGlowsDrawnCoarseLookAsDrawnAndHideBehindWhatIsInFront) {
+    Settings::Override("renderSamples", "1");  // unsmoothed: every pixel shows the drawing itself
+    ASSERT_TRUE(GraphicsDevice::InitHeadless(kWidth, kHeight));
+    Engine::Reset(1);
+    MakeCamera();
+    Settings::Override("renderKeepScenery", "0");  // the frames drawn, not kept
+    MakeObject("Back", Mesh::Quad(8.0f), Flat(Vec4(0.1f, 0.3f, 0.1f, 1)), {0, 0, 4});
+    MeshRenderer* front = MakeObject("Front", Mesh::Quad(0.8f), Flat(Vec4(0.6f, 0.1f, 0.1f, 1)), {0, 0, 0});
+    ParticleSystem* glows =
+        StillParticles("Glow", {0, 0, 1}, SoftGlowLook(), {3.0f, 4.0f}, Vec4(1, 0.8f, 0.5f, 0.5f), 6);
     auto compare = [&](const char* what) {
         SCOPED_TRACE(what);
         const int before = GlowLayer::LayersAdded();
+        Settings::Override("renderKeepScenery", "0");
         Settings::Override("renderGlowLayer", "1");
         const auto half = Frame();
         EXPECT_EQ(GlowLayer::LayersAdded(), before + 1) << "drawn through the layer";
@@ -874,4 +897,66 @@ TEST_F(GLTest, SoftGlowsDrawnCoarseLookAsDrawnAndHideBehindWhatIsInFront) {
     const int before = GlowLayer::LayersAdded();
     Frame();
     EXPECT_EQ(GlowLayer::LayersAdded(), before) << "too fine for a coarser layer";
+}
+
+// Where the frame holds a kept picture alone, the glows' layer is drawn and added on the processor
+// instead, with the particles that come before them: it looks as the GPU draws it, the glows hidden
+// behind what is in front and added over the particles behind them.
+TEST_F(GLTest, SoftGlowsAddedOnTheProcessorIntoAKeptPictureLookAsOnTheGpu) {
+    Settings::Override("renderSamples", "1");
+    ASSERT_TRUE(GraphicsDevice::InitHeadless(kWidth, kHeight));
+    Settings::ClearOverrides();
+    Engine::Reset(1);
+    MakeCamera();
+    MakeObject("Back", Mesh::Quad(8.0f), Flat(Vec4(0.1f, 0.3f, 0.1f, 1)), {0, 0, 4});
+    MakeObject("Front", Mesh::Quad(0.8f), Flat(Vec4(0.6f, 0.1f, 0.1f, 1)), {0, 0, 0});
+    StillParticles("Glow", {0, 0, 1}, SoftGlowLook(), {3.0f, 4.0f}, Vec4(1, 0.8f, 0.5f, 0.5f), 6);
+    for (int i = 0; i <= KeptScenery::kStillFrames + 1; ++i)
+        Frame();
+    // The frame with the setting on (the processor adding the layer, or not, as expected) against
+    // the GPU adding it.
+    auto compare = [&](const char* what, bool onProcessor) {
+        SCOPED_TRACE(what);
+        const int before = GlowLayer::LayersAddedOnProcessor();
+        Settings::Override("renderGlowOnProcessor", "1");
+        const auto processor = Frame();
+        EXPECT_EQ(KeptScenery::PiecesKept(), 2);
+        EXPECT_EQ(GlowLayer::LayersAddedOnProcessor(), before + (onProcessor ? 1 : 0));
+        Settings::Override("renderGlowOnProcessor", "0");
+        const int onGpu = GlowLayer::LayersAdded();
+        const auto gpu = Frame();
+        EXPECT_EQ(GlowLayer::LayersAdded(), onGpu + 1) << "the GPU's layer";
+        Settings::ClearOverrides();
+        int worst = 0;
+        double total = 0.0;
+        for (size_t i = 0; i < gpu.size(); ++i) {
+            const int d = std::abs(int(processor[i]) - int(gpu[i]));
+            worst = std::max(worst, d);
+            total += d;
+        }
+        EXPECT_LE(worst, 6) << "six glows over each other, each rounded";
+        EXPECT_LT(total / static_cast<double>(gpu.size()), 0.5);
+        return processor;
+    };
+    const auto frame = compare("glows between the quads", true);
+    const int cx = kWidth / 2, cy = kHeight / 2;
+    EXPECT_GT(At(frame, kWidth, kHeight, cx + 20, cy).g, 120) << "the glow lights up the back";
+    EXPECT_LE(At(frame, kWidth, kHeight, cx, cy).g, 30) << "the front quad hides the glow behind it";
+    EXPECT_EQ(At(frame, kWidth, kHeight, cx, cy).r, 153);
+    // Flakes blended over what is behind them, drawn before the glows (farther away).
+    auto flake = std::make_shared<Material>("Potwise/Particle");
+    flake->SetBlend(BlendMode::Transparent);
+    ParticleSystem* flakes =
+        StillParticles("Flakes", {1.2f, -1.8f, 6}, flake, {0.8f, 0.8f}, Vec4(0, 0, 1, 1), 3);
+    compare("flakes hidden behind the back quad", true);
+    flakes->GetTransform()->SetPosition({1.2f, -1.8f, 3});
+    flakes->Clear();
+    flakes->Emit(3);
+    const auto flaked = compare("flakes showing", true);
+    rendertest::SaveForInspection("soft_glow_processor", frame, kWidth, kHeight);
+    rendertest::SaveForInspection("soft_glow_processor_flakes", flaked, kWidth, kHeight);
+    int blue = 0;
+    for (size_t i = 0; i < flaked.size(); i += 4)
+        blue += flaked[i + 2] > frame[i + 2] + 100;
+    EXPECT_GT(blue, 20) << "the flakes show";
 }
