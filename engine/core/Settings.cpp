@@ -26,6 +26,7 @@ std::map<std::string, SettingRule, std::less<>> EngineSettings() {
             {"renderKeepScenery", {SettingRule::Kind::Integer, 0, 1, {0, 1}}},
             {"renderGlowLayer", {SettingRule::Kind::Integer, 0, 1, {0, 1}}},
             {"renderGlowOnProcessor", {SettingRule::Kind::Integer, 0, 1, {0, 1}}},
+            {"splitPixelWork", {SettingRule::Kind::Integer, 0, 1, {0, 1}}},
             {"renderUiSoftLayer", {SettingRule::Kind::Integer, 0, 1, {0, 1}}},
             {"renderVertexLighting", {SettingRule::Kind::Integer, 0, 1, {0, 1}}}};
 }

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "engine/core/SplitRows.h"
 #include "engine/render/TexelSampler.h"
 #include "engine/render/Texture.h"
 
@@ -53,7 +54,7 @@ __m128i Lerp(__m128i a, __m128i b, __m128i wA, __m128i wB) {
 
 // Filtered one side at a time: each row first weighs the two texture rows round it into one, then
 // each pixel the two texels of that row round it, two pixels at a time.
-void DrawQuad(GlowPicture& layer, const GlowQuad& q, const TexelSampler& sampler) {
+void DrawQuad(GlowPicture& layer, const GlowQuad& q, const TexelSampler& sampler, int rowFrom, int rowTo) {
     const float sx = static_cast<float>(layer.width) / layer.viewWidth;
     const float sy = static_cast<float>(layer.height) / layer.viewHeight;
     const float x0 = q.min.x * sx, x1 = q.max.x * sx, y0 = q.min.y * sy, y1 = q.max.y * sy;
@@ -62,6 +63,8 @@ void DrawQuad(GlowPicture& layer, const GlowQuad& q, const TexelSampler& sampler
     int i0, i1, j0, j1;
     Covered(x0, x1, layer.width, i0, i1);
     Covered(y0, y1, layer.height, j0, j1);
+    j0 = std::max(j0, rowFrom);
+    j1 = std::min(j1, rowTo);
     if (i1 <= i0 || j1 <= j0)
         return;
     const float du = 256.0f * static_cast<float>(sampler.width) / (x1 - x0);
@@ -182,8 +185,10 @@ void DrawGlowQuads(GlowPicture& layer, const std::vector<GlowQuad>& quads, const
     const TexelSampler sampler = TexelSampler::Of(texture);
     if (!sampler.texels || layer.pixels.empty())
         return;
-    for (const GlowQuad& q : quads)
-        DrawQuad(layer, q, sampler);
+    SplitRows(0, layer.height, [&](int from, int to) {
+        for (const GlowQuad& q : quads)
+            DrawQuad(layer, q, sampler, from, to);
+    });
 }
 
 void DrawQuadsOver(const HeldPicture& picture, uint8_t* colour, const std::vector<GlowQuad>& quads,
@@ -238,78 +243,115 @@ void DrawQuadsOver(const HeldPicture& picture, uint8_t* colour, const std::vecto
     }
 }
 
-void AddGlowPicture(const GlowPicture& layer, const HeldPicture& picture, const PixelBox& box,
-                    float layerDepth, std::vector<uint8_t>& out) {
-    out.resize(static_cast<size_t>(std::max(0, box.Width())) *
-               static_cast<size_t>(std::max(0, box.Height())) * 4);
-    if (out.empty() || layer.pixels.empty())
-        return;
-    const auto* colour = reinterpret_cast<const uint32_t*>(picture.colour);
-    auto* into = reinterpret_cast<uint32_t*>(out.data());
-    std::vector<Between> columns;
-    columns.reserve(static_cast<size_t>(box.Width()));
-    for (int x = box.x0; x < box.x1; ++x)
-        columns.push_back(BetweenAt(x, static_cast<float>(layer.width), layer.viewWidth, layer.width));
-    // The layer's two rows round each picture row, weighed together once per row.
-    std::vector<uint16_t> blended(static_cast<size_t>(layer.width) * 4);
-    const __m128i noAlpha = _mm_set_epi16(0, 0, 0, 0, 0, -1, -1, -1);
-    for (int y = box.y0; y < box.y1; ++y) {
+namespace {
+
+// A layer row filtered up to the box's columns (16 bits a channel, alpha left out: the additive
+// blend leaves the frame's alpha as it is).
+void WidenRow(const GlowPicture& layer, int j, const std::vector<Between>& columns, uint16_t* into) {
+    const uint32_t* row = layer.pixels.data() + static_cast<size_t>(j) * static_cast<size_t>(layer.width);
+    const __m128i noAlpha = _mm_set_epi16(0, -1, -1, -1, 0, -1, -1, -1);
+    size_t x = 0;
+    for (; x + 1 < columns.size(); x += 2) {
+        const Between& c = columns[x];
+        const Between& d = columns[x + 1];
+        const __m128i left = _mm_unpacklo_epi64(Unpack(row[c.first]), Unpack(row[d.first]));
+        const __m128i right = _mm_unpacklo_epi64(Unpack(row[c.second]), Unpack(row[d.second]));
+        const auto wc = static_cast<short>(c.weight), wd = static_cast<short>(d.weight);
+        const __m128i wRight = _mm_set_epi16(wd, wd, wd, wd, wc, wc, wc, wc);
+        _mm_storeu_si128(
+            reinterpret_cast<__m128i*>(into + x * 4),
+            _mm_and_si128(Lerp(left, right, _mm_sub_epi16(_mm_set1_epi16(256), wRight), wRight), noAlpha));
+    }
+    if (x < columns.size()) {
+        const Between& c = columns[x];
+        const __m128i w = _mm_set1_epi16(static_cast<short>(c.weight));
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(into + x * 4),
+                         _mm_and_si128(Lerp(Unpack(row[c.first]), Unpack(row[c.second]),
+                                            _mm_sub_epi16(_mm_set1_epi16(256), w), w),
+                                       noAlpha));
+    }
+}
+
+// Rows [from, to) of AddGlowPicture, into `out` (the whole box's pixels).
+void AddGlowRows(const GlowPicture& layer, const HeldPicture& picture, const PixelBox& box,
+                 const std::vector<Between>& columns, float layerDepth, int from, int to, uint8_t* out) {
+    const int width = box.Width();
+    // The two layer rows round the picture's row, filtered up to its columns once each: a layer row
+    // serves several picture rows in turn.
+    std::vector<uint16_t> widened[2] = {std::vector<uint16_t>(static_cast<size_t>(width) * 4 + 8),
+                                        std::vector<uint16_t>(static_cast<size_t>(width) * 4 + 8)};
+    int held[2] = {-1, -1};
+    auto widenedRow = [&](int j, int keep) -> const uint16_t* {
+        for (int k = 0; k < 2; ++k) {
+            if (held[k] == j)
+                return widened[k].data();
+        }
+        const int k = held[0] == keep ? 1 : 0;  // the slot not holding the row still wanted
+        WidenRow(layer, j, columns, widened[k].data());
+        held[k] = j;
+        return widened[k].data();
+    };
+    const __m128 depthOfLayer = _mm_set1_ps(layerDepth);
+    for (int y = from; y < to; ++y) {
         const Between rows = BetweenAt(y, static_cast<float>(layer.height), layer.viewHeight, layer.height);
-        const uint32_t* lower = layer.pixels.data() + static_cast<size_t>(rows.first) * layer.width;
-        const uint32_t* upper = layer.pixels.data() + static_cast<size_t>(rows.second) * layer.width;
+        const uint16_t* lower = widenedRow(rows.first, rows.second);
+        const uint16_t* upper = widenedRow(rows.second, rows.first);
         const __m128i wLower = _mm_set1_epi16(static_cast<short>(256 - rows.weight));
         const __m128i wUpper = _mm_set1_epi16(static_cast<short>(rows.weight));
-        for (int i = 0; i < layer.width; ++i) {
-            // The layer's alpha is not added: the additive blend leaves the frame's alpha as it is.
-            _mm_storel_epi64(
-                reinterpret_cast<__m128i*>(&blended[static_cast<size_t>(i) * 4]),
-                _mm_and_si128(Lerp(Unpack(lower[i]), Unpack(upper[i]), wLower, wUpper), noAlpha));
-        }
-        const size_t at = static_cast<size_t>(y) * static_cast<size_t>(picture.width);
-        const uint32_t* base = colour + at;
+        const size_t at =
+            static_cast<size_t>(y) * static_cast<size_t>(picture.width) + static_cast<size_t>(box.x0);
+        const uint8_t* base = picture.colour + at * 4;
         const float* depth = picture.depth + at;
-        uint32_t* row = into + static_cast<size_t>(y - box.y0) * static_cast<size_t>(box.Width());
-        // Two pixels at a time; a last odd one alone.
-        auto glowAt = [&](int k) {
-            return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(&blended[static_cast<size_t>(k) * 4]));
-        };
-        int x = box.x0;
-        for (; x + 1 < box.x1; x += 2) {
-            uint32_t* pixel = row + (x - box.x0);
-            const bool first = layerDepth <= depth[x], second = layerDepth <= depth[x + 1];
-            if (!first && !second) {  // what stands in front hides the glows
-                pixel[0] = base[x];
-                pixel[1] = base[x + 1];
+        uint8_t* row = out + static_cast<size_t>(y - box.y0) * static_cast<size_t>(width) * 4;
+        // Four pixels at a time: those at the layer's depth or behind it take the glow (where
+        // something stands in front, the depth test keeps the picture as it is).
+        int x = 0;
+        for (; x + 3 < width; x += 4) {
+            const __m128i shows = _mm_castps_si128(_mm_cmple_ps(depthOfLayer, _mm_loadu_ps(depth + x)));
+            const __m128i under = _mm_loadu_si128(reinterpret_cast<const __m128i*>(base + x * 4));
+            if (_mm_movemask_epi8(shows) == 0) {
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(row + x * 4), under);
                 continue;
             }
-            const Between& c = columns[static_cast<size_t>(x - box.x0)];
-            const Between& d = columns[static_cast<size_t>(x + 1 - box.x0)];
-            const __m128i left = _mm_unpacklo_epi64(glowAt(c.first), glowAt(d.first));
-            const __m128i right = _mm_unpacklo_epi64(glowAt(c.second), glowAt(d.second));
-            const __m128i wRight = _mm_set_epi16(static_cast<short>(d.weight), static_cast<short>(d.weight),
-                                                 static_cast<short>(d.weight), static_cast<short>(d.weight),
-                                                 static_cast<short>(c.weight), static_cast<short>(c.weight),
-                                                 static_cast<short>(c.weight), static_cast<short>(c.weight));
-            const __m128i glow = Lerp(left, right, _mm_sub_epi16(_mm_set1_epi16(256), wRight), wRight);
-            // Added as the additive blend adds the layer.
-            const __m128i under = _mm_unpacklo_epi8(
-                _mm_loadl_epi64(reinterpret_cast<const __m128i*>(base + x)), _mm_setzero_si128());
-            uint32_t sum[2];
-            _mm_storel_epi64(reinterpret_cast<__m128i*>(sum),
-                             _mm_packus_epi16(_mm_add_epi16(under, glow), _mm_setzero_si128()));
-            pixel[0] = first ? sum[0] : base[x];
-            pixel[1] = second ? sum[1] : base[x + 1];
+            const auto* l = reinterpret_cast<const __m128i*>(lower + static_cast<size_t>(x) * 4);
+            const auto* u = reinterpret_cast<const __m128i*>(upper + static_cast<size_t>(x) * 4);
+            const __m128i first = Lerp(_mm_loadu_si128(l), _mm_loadu_si128(u), wLower, wUpper);
+            const __m128i second = Lerp(_mm_loadu_si128(l + 1), _mm_loadu_si128(u + 1), wLower, wUpper);
+            const __m128i zero = _mm_setzero_si128();
+            const __m128i sum = _mm_packus_epi16(_mm_add_epi16(_mm_unpacklo_epi8(under, zero), first),
+                                                 _mm_add_epi16(_mm_unpackhi_epi8(under, zero), second));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(row + x * 4),
+                             _mm_or_si128(_mm_and_si128(shows, sum), _mm_andnot_si128(shows, under)));
         }
-        if (x < box.x1) {
-            uint32_t& pixel = row[x - box.x0];
-            const Between& c = columns[static_cast<size_t>(x - box.x0)];
-            const __m128i w = _mm_set1_epi16(static_cast<short>(c.weight));
-            pixel = layerDepth <= depth[x]
-                        ? Pack(_mm_add_epi16(Unpack(base[x]), Lerp(glowAt(c.first), glowAt(c.second),
-                                                                   _mm_sub_epi16(_mm_set1_epi16(256), w), w)))
-                        : base[x];
+        for (; x < width; ++x) {
+            uint32_t pixel;
+            std::memcpy(&pixel, base + x * 4, 4);
+            if (layerDepth <= depth[x]) {
+                const __m128i glow =
+                    Lerp(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(lower + x * 4)),
+                         _mm_loadl_epi64(reinterpret_cast<const __m128i*>(upper + x * 4)), wLower, wUpper);
+                pixel = Pack(_mm_add_epi16(Unpack(pixel), glow));
+            }
+            std::memcpy(row + x * 4, &pixel, 4);
         }
     }
+}
+
+}  // namespace
+
+void AddGlowPicture(const GlowPicture& layer, const HeldPicture& picture, const PixelBox& box,
+                    float layerDepth, std::vector<uint8_t>& out) {
+    const int width = std::max(0, box.Width());
+    out.resize(static_cast<size_t>(width) * static_cast<size_t>(std::max(0, box.Height())) * 4);
+    if (out.empty() || layer.pixels.empty())
+        return;
+    std::vector<Between> columns;
+    columns.reserve(static_cast<size_t>(width));
+    for (int x = box.x0; x < box.x1; ++x)
+        columns.push_back(BetweenAt(x, static_cast<float>(layer.width), layer.viewWidth, layer.width));
+    SplitRows(box.y0, box.y1, [&](int from, int to) {
+        AddGlowRows(layer, picture, box, columns, layerDepth, from, to, out.data());
+    });
 }
 
 }  // namespace engine

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "engine/core/SplitRows.h"
 #include "engine/render/TexelSampler.h"
 #include "engine/render/Texture.h"
 
@@ -175,9 +176,15 @@ void DrawSoftTriangles(const std::vector<QuadVertex>& vertices, const Texture2D&
     if (!sampler.texels || !layer.pixels)
         return;
     // Nearest first, each laid under what is drawn already: pixels that have turned opaque are not
-    // sampled again, which in a pile is most of them.
-    for (size_t end = vertices.size() / 3 * 3; end >= 3; end -= 3)
-        DrawTriangle(&vertices[end - 3], sampler, layer);
+    // sampled again, which in a pile is most of them. The rows in two parts at once.
+    SplitRows(layer.y, layer.y + layer.height, [&](int from, int to) {
+        SoftLayer part = layer;
+        part.y = from;
+        part.height = to - from;
+        part.pixels = layer.pixels + static_cast<std::ptrdiff_t>(from - layer.y) * layer.stride * 4;
+        for (size_t end = vertices.size() / 3 * 3; end >= 3; end -= 3)
+            DrawTriangle(&vertices[end - 3], sampler, part);
+    });
 }
 
 }  // namespace engine::ui
