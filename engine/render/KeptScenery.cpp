@@ -559,9 +559,11 @@ void Hold(Pictures& p) {
     glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &bound);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, p.rungFbo);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    p.heldColour.resize(count * 4);
+    if (p.light == KeptScenery::Light::Steady) {  // a ladder's blend is on the processor already
+        p.heldColour.resize(count * 4);
+        glReadPixels(x0, y0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, p.heldColour.data());
+    }
     p.heldDepth.resize(count);
-    glReadPixels(x0, y0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, p.heldColour.data());
     glReadPixels(x0, y0, w, h, GL_DEPTH_COMPONENT, GL_FLOAT, p.heldDepth.data());
     glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(bound));
     const int across = (w + kTile - 1) / kTile, up = (h + kTile - 1) / kTile;
@@ -576,16 +578,17 @@ void Hold(Pictures& p) {
 
 }  // namespace
 
-std::optional<HeldPicture> KeptScenery::HeldSteadyPicture(const Camera& camera) {
+std::optional<HeldPicture> KeptScenery::HeldPicture(const Camera& camera) {
     KeptState& s = State();
     Pictures& p = s.pictures;
-    if (s.kept == 0 || !p.valid || p.light != Light::Steady || p.camera != &camera ||
-        p.pixels != camera.PixelRect() || p.generation != GraphicsDevice::Generation())
+    if (s.kept == 0 || !p.valid || p.camera != &camera || p.pixels != camera.PixelRect() ||
+        p.generation != GraphicsDevice::Generation())
         return std::nullopt;
     if (!p.held)
         Hold(p);
-    return HeldPicture{static_cast<int>(p.pixels.width), static_cast<int>(p.pixels.height),
-                       p.heldColour.data(), p.heldDepth.data()};
+    const uint8_t* colour = p.light == Light::Steady ? p.heldColour.data() : p.blend.data();
+    return engine::HeldPicture{static_cast<int>(p.pixels.width), static_cast<int>(p.pixels.height), colour,
+                               p.heldDepth.data()};
 }
 
 bool KeptScenery::HeldPictureHides(const PixelBox& box, float depth) {

@@ -69,10 +69,10 @@ class KeptScenery {
     static bool CoversView(const Camera& camera);
     // How many pieces the last frame copied in (0 when it drew them all).
     static int PiecesKept();
-    // The one picture of a steady light that this frame copied in over the camera's rectangle, as
-    // the processor holds it (read back once for each picture drawn, its depth too); none when this
-    // frame copied no such picture.
-    static std::optional<HeldPicture> HeldSteadyPicture(const Camera& camera);
+    // The picture that this frame copied in over the camera's rectangle (the one picture of a
+    // steady light, or the ladder's blend of the moment), as the processor holds it, with its depth
+    // (read back once for each picture drawn); none when this frame copied no picture.
+    static std::optional<engine::HeldPicture> HeldPicture(const Camera& camera);
     // Whether the held picture hides everything within the box (its pixels) at this depth (0 near to
     // 1 far) and beyond: nothing there passes the depth test. False when it cannot tell.
     static bool HeldPictureHides(const PixelBox& box, float depth);

@@ -830,8 +830,7 @@ size_t AddFirstGlowsOnProcessor(CameraView& v, const std::vector<Transparent>& l
     }
     const GlowsOnScreen on = PlaceGlows(v, later, first, last);
     const int scale = GlowScale(on);
-    const std::optional<HeldPicture> held =
-        scale > 0 ? KeptScenery::HeldSteadyPicture(v.camera) : std::nullopt;
+    const std::optional<HeldPicture> held = scale > 0 ? KeptScenery::HeldPicture(v.camera) : std::nullopt;
     if (!held)
         return 0;
     // What comes before the glows, into a copy of the picture where any of it shows.

@@ -906,57 +906,77 @@ TEST_F(GLTest, SoftGlowsAddedOnTheProcessorIntoAKeptPictureLookAsOnTheGpu) {
     Settings::Override("renderSamples", "1");
     ASSERT_TRUE(GraphicsDevice::InitHeadless(kWidth, kHeight));
     Settings::ClearOverrides();
-    Engine::Reset(1);
-    MakeCamera();
-    MakeObject("Back", Mesh::Quad(8.0f), Flat(Vec4(0.1f, 0.3f, 0.1f, 1)), {0, 0, 4});
-    MakeObject("Front", Mesh::Quad(0.8f), Flat(Vec4(0.6f, 0.1f, 0.1f, 1)), {0, 0, 0});
-    StillParticles("Glow", {0, 0, 1}, SoftGlowLook(), {3.0f, 4.0f}, Vec4(1, 0.8f, 0.5f, 0.5f), 6);
-    for (int i = 0; i <= KeptScenery::kStillFrames + 1; ++i)
-        Frame();
-    // The frame with the setting on (the processor adding the layer, or not, as expected) against
-    // the GPU adding it.
-    auto compare = [&](const char* what, bool onProcessor) {
-        SCOPED_TRACE(what);
-        const int before = GlowLayer::LayersAddedOnProcessor();
-        Settings::Override("renderGlowOnProcessor", "1");
-        const auto processor = Frame();
-        EXPECT_EQ(KeptScenery::PiecesKept(), 2);
-        EXPECT_EQ(GlowLayer::LayersAddedOnProcessor(), before + (onProcessor ? 1 : 0));
-        Settings::Override("renderGlowOnProcessor", "0");
-        const int onGpu = GlowLayer::LayersAdded();
-        const auto gpu = Frame();
-        EXPECT_EQ(GlowLayer::LayersAdded(), onGpu + 1) << "the GPU's layer";
-        Settings::ClearOverrides();
-        int worst = 0;
-        double total = 0.0;
-        for (size_t i = 0; i < gpu.size(); ++i) {
-            const int d = std::abs(int(processor[i]) - int(gpu[i]));
-            worst = std::max(worst, d);
-            total += d;
+    // The quads kept as one picture (unlit, under lights that stay), or as a ladder of pictures
+    // (matte, lit at their vertices, with a point light that changes).
+    for (const bool ladder : {false, true}) {
+        SCOPED_TRACE(ladder ? "a ladder of pictures" : "one picture");
+        Engine::Reset(1);
+        MakeCamera();
+        auto look = [&](const Vec4& c) {
+            if (!ladder)
+                return Flat(c);
+            auto m = std::make_shared<Material>("Potwise/Lit");
+            m->SetColor(c);
+            return m;
+        };
+        Light* fire = nullptr;
+        if (ladder) {
+            RenderSettings::SetAmbientSkyColor(Vec4(0.6f, 0.6f, 0.6f, 1));
+            fire = MakeLight(LightType::Point, {1.5f, 1.0f, -1.0f}, {0, 0, 0}, Vec4(1, 0.6f, 0.3f, 1), 3.0f);
+            fire->m_range = 8.0f;
+            fire->m_renderMode = LightRenderMode::Vertex;
         }
-        EXPECT_LE(worst, 6) << "six glows over each other, each rounded";
-        EXPECT_LT(total / static_cast<double>(gpu.size()), 0.5);
-        return processor;
-    };
-    const auto frame = compare("glows between the quads", true);
-    const int cx = kWidth / 2, cy = kHeight / 2;
-    EXPECT_GT(At(frame, kWidth, kHeight, cx + 20, cy).g, 120) << "the glow lights up the back";
-    EXPECT_LE(At(frame, kWidth, kHeight, cx, cy).g, 30) << "the front quad hides the glow behind it";
-    EXPECT_EQ(At(frame, kWidth, kHeight, cx, cy).r, 153);
-    // Flakes blended over what is behind them, drawn before the glows (farther away).
-    auto flake = std::make_shared<Material>("Potwise/Particle");
-    flake->SetBlend(BlendMode::Transparent);
-    ParticleSystem* flakes =
-        StillParticles("Flakes", {1.2f, -1.8f, 6}, flake, {0.8f, 0.8f}, Vec4(0, 0, 1, 1), 3);
-    compare("flakes hidden behind the back quad", true);
-    flakes->GetTransform()->SetPosition({1.2f, -1.8f, 3});
-    flakes->Clear();
-    flakes->Emit(3);
-    const auto flaked = compare("flakes showing", true);
-    rendertest::SaveForInspection("soft_glow_processor", frame, kWidth, kHeight);
-    rendertest::SaveForInspection("soft_glow_processor_flakes", flaked, kWidth, kHeight);
-    int blue = 0;
-    for (size_t i = 0; i < flaked.size(); i += 4)
-        blue += flaked[i + 2] > frame[i + 2] + 100;
-    EXPECT_GT(blue, 20) << "the flakes show";
+        MakeObject("Back", Mesh::Quad(8.0f), look(Vec4(0.1f, 0.3f, 0.1f, 1)), {0, 0, 4});
+        MakeObject("Front", Mesh::Quad(0.8f), look(Vec4(0.6f, 0.1f, 0.1f, 1)), {0, 0, 0});
+        StillParticles("Glow", {0, 0, 1}, SoftGlowLook(), {3.0f, 4.0f}, Vec4(1, 0.8f, 0.5f, 0.5f), 6);
+        for (size_t i = 0; i <= KeptScenery::kStillFrames + std::size(KeptScenery::kRungs); ++i)
+            Frame();
+        if (fire)
+            fire->m_intensity = 4.5f;  // between two rungs
+        // The frame with the setting on (the processor adding the layer) against the GPU adding it.
+        auto compare = [&](const char* what) {
+            SCOPED_TRACE(what);
+            const int before = GlowLayer::LayersAddedOnProcessor();
+            Settings::Override("renderGlowOnProcessor", "1");
+            const auto processor = Frame();
+            EXPECT_EQ(KeptScenery::PiecesKept(), 2);
+            EXPECT_EQ(GlowLayer::LayersAddedOnProcessor(), before + 1);
+            Settings::Override("renderGlowOnProcessor", "0");
+            const int onGpu = GlowLayer::LayersAdded();
+            const auto gpu = Frame();
+            EXPECT_EQ(GlowLayer::LayersAdded(), onGpu + 1) << "the GPU's layer";
+            Settings::ClearOverrides();
+            int worst = 0;
+            double total = 0.0;
+            for (size_t i = 0; i < gpu.size(); ++i) {
+                const int d = std::abs(int(processor[i]) - int(gpu[i]));
+                worst = std::max(worst, d);
+                total += d;
+            }
+            EXPECT_LE(worst, 6) << "six glows over each other, each rounded";
+            EXPECT_LT(total / static_cast<double>(gpu.size()), 0.5);
+            return processor;
+        };
+        const auto frame = compare("glows between the quads");
+        const int cx = kWidth / 2, cy = kHeight / 2;
+        EXPECT_GT(At(frame, kWidth, kHeight, cx + 20, cy).g, 120) << "the glow lights up the back";
+        EXPECT_LE(At(frame, kWidth, kHeight, cx, cy).g, 40) << "the front quad hides the glow behind it";
+        EXPECT_GT(At(frame, kWidth, kHeight, cx, cy).r, 140);
+        // Flakes blended over what is behind them, drawn before the glows (farther away).
+        auto flake = std::make_shared<Material>("Potwise/Particle");
+        flake->SetBlend(BlendMode::Transparent);
+        ParticleSystem* flakes =
+            StillParticles("Flakes", {1.2f, -1.8f, 6}, flake, {0.8f, 0.8f}, Vec4(0, 0, 1, 1), 3);
+        compare("flakes hidden behind the back quad");
+        flakes->GetTransform()->SetPosition({1.2f, -1.8f, 3});
+        flakes->Clear();
+        flakes->Emit(3);
+        const auto flaked = compare("flakes showing");
+        int blue = 0;
+        for (size_t i = 0; i < flaked.size(); i += 4)
+            blue += flaked[i + 2] > frame[i + 2] + 100;
+        EXPECT_GT(blue, 20) << "the flakes show";
+        if (ladder)
+            rendertest::SaveForInspection("soft_glow_processor_flakes", flaked, kWidth, kHeight);
+    }
 }
