@@ -47,9 +47,16 @@ float TrianglesArea(const std::vector<QuadVertex>& v) {
     return area;
 }
 
-// Layers the size of the target, two for each call of a frame that uses one, taken in turn frame by
-// frame: the one written now was last read two frames ago, which the GPU has finished with, so the
-// upload does not wait for it.
+// Layers, two for each call of a frame that uses one, taken in turn frame by frame: the one written
+// now was last read two frames ago, which the GPU has finished with, so the upload does not wait
+// for it. Each is as big as the calls have needed, in steps of kLayerStep pixels a side: a pile of
+// coins needs a part of the screen, and a layer the size of the screen cost milliseconds to make
+// (its pixels, and its texture's first upload) in the frame that first drew one. The step keeps
+// both sides from being a power of two, as the screen's are not: with steps of 128, the frame that
+// first drew a grown layer of such a size took 24 ms on Mesa's software rasterizer, with 120 none
+// took over 11.
+constexpr int kLayerStep = 120;
+
 struct Layers {
     std::vector<std::array<std::shared_ptr<Texture2D>, 2>> pool;
     size_t used = 0;
@@ -63,6 +70,11 @@ Layers& State() {
     return layers;
 }
 
+int Stepped(int pixels) {
+    return (pixels + kLayerStep - 1) / kLayerStep * kLayerStep;
+}
+
+// A layer of at least width x height pixels.
 Texture2D& NextLayer(int width, int height) {
     Layers& s = State();
     const int frame = Time::FrameCount();
@@ -74,8 +86,10 @@ Texture2D& NextLayer(int width, int height) {
     if (s.used == s.pool.size())
         s.pool.push_back({});
     std::shared_ptr<Texture2D>& layer = s.pool[s.used++][s.turn];
-    if (!layer || layer->Width() != width || layer->Height() != height) {
-        layer = std::make_shared<Texture2D>(width, height);
+    if (!layer || layer->Width() < width || layer->Height() < height) {
+        const int w = Stepped(std::max(width, layer ? layer->Width() : 0));
+        const int h = Stepped(std::max(height, layer ? layer->Height() : 0));
+        layer = std::make_shared<Texture2D>(w, h);
         layer->SetFilter(FilterMode::Point);
         layer->SetWrap(WrapMode::Clamp);
         layer->SetName("UI soft layer");
@@ -108,20 +122,20 @@ bool SoftLayerPass::Draw(const UIDrawCall& call) {
     const int w = box.x1 - box.x0, h = box.y1 - box.y0;
     if (TrianglesArea(call.vertices) * 2.0f < static_cast<float>(w) * static_cast<float>(h))
         return false;
-    // 1. The layer's rectangle cleared, the triangles drawn into it.
-    Texture2D& layer = NextLayer(width, height);
+    // 1. The layer's corner cleared for the rectangle, the triangles drawn into it.
+    Texture2D& layer = NextLayer(w, h);
+    const int stride = layer.Width();
     std::vector<uint8_t>& pixels = layer.Pixels();
-    for (int y = box.y0; y < box.y1; ++y)
-        std::memset(&pixels[(static_cast<size_t>(y) * width + box.x0) * 4], 0, static_cast<size_t>(w) * 4);
-    uint8_t* origin = &pixels[(static_cast<size_t>(box.y0) * width + box.x0) * 4];
-    DrawSoftTriangles(call.vertices, *texture, SoftLayer{box.x0, box.y0, w, h, origin, width});
+    for (int y = 0; y < h; ++y)
+        std::memset(&pixels[static_cast<size_t>(y) * stride * 4], 0, static_cast<size_t>(w) * 4);
+    DrawSoftTriangles(call.vertices, *texture, SoftLayer{box.x0, box.y0, w, h, pixels.data(), stride});
     // 2. Sent to the GPU and laid over the target by one quad, a texel to a pixel.
-    layer.ApplyRegion(box.x0, box.y0, w, h);
+    layer.ApplyRegion(0, 0, w, h);
     const Vec3 corners[4] = {{float(box.x0), float(box.y0), 0.0f},
                              {float(box.x1), float(box.y0), 0.0f},
                              {float(box.x1), float(box.y1), 0.0f},
                              {float(box.x0), float(box.y1), 0.0f}};
-    const Rect uv(float(box.x0) / width, float(box.y0) / height, float(w) / width, float(h) / height);
+    const Rect uv(0.0f, 0.0f, float(w) / float(stride), float(h) / float(layer.Height()));
     std::vector<QuadVertex> quad;
     QuadDrawer::AppendQuad(quad, corners, uv, Vec4(1.0f));
     QuadDrawer::DrawTriangles(quad, &layer, LayOver());
