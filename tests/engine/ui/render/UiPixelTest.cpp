@@ -282,7 +282,8 @@ TEST_F(UiPixelTest, APileOfCoinsDrawnOnTheProcessorLooksAsTheGpuDrawsIt) {
     Canvas* world = CameraCanvas(Vec4(0.1f, 0.2f, 0.3f, 1));
     auto coin = StripedCoin();
     for (int i = 0; i < 40; ++i) {
-        const Vec2 at(std::sin(i * 1.7f) * 150.0f, std::cos(i * 2.3f) * 250.0f);
+        // Taller than wide, so that the layer it is drawn into is too.
+        const Vec2 at(std::sin(i * 1.7f) * 130.0f, std::cos(i * 2.3f) * 250.0f);
         ui::Image* c = UIFactory::CreateImage(world->GetGameObject(), "Coin", Vec2(0.5f), at, Vec2(180, 180));
         c->SetSprite(coin);
         c->GetTransform()->SetLocalEulerAngles(Vec3(i * 23 % 70, i * 37 % 80 - 40, i * 53 % 360));
