@@ -835,6 +835,23 @@ std::shared_ptr<Material> SoftGlowLook() {
     return glow;
 }
 
+// How far two frames are apart: the largest difference of a channel, and the mean one.
+struct Difference {
+    int worst = 0;
+    double mean = 0.0;
+};
+
+Difference Compare(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
+    Difference d;
+    for (size_t i = 0; i < a.size() && i < b.size(); ++i) {
+        const int step = std::abs(int(a[i]) - int(b[i]));
+        d.worst = std::max(d.worst, step);
+        d.mean += step;
+    }
+    d.mean /= static_cast<double>(std::max<size_t>(a.size(), 1));
+    return d;
+}
+
 std::shared_ptr<Material> Flat(const Vec4& c) {
     auto m = std::make_shared<Material>("Potwise/Unlit");
     m->SetColor(c);
@@ -866,15 +883,9 @@ TEST_F(GLTest, SoftGlowsDrawnCoarseLookAsDrawnAndHideBehindWhatIsInFront) {
         const auto full = Frame();
         EXPECT_EQ(GlowLayer::LayersAdded(), before + 1);
         Settings::ClearOverrides();
-        int worst = 0;
-        double total = 0.0;
-        for (size_t i = 0; i < half.size(); ++i) {
-            const int d = std::abs(int(half[i]) - int(full[i]));
-            worst = std::max(worst, d);
-            total += d;
-        }
-        EXPECT_LE(worst, 8);
-        EXPECT_LT(total / static_cast<double>(half.size()), 1.0);
+        const Difference d = Compare(half, full);
+        EXPECT_LE(d.worst, 8);
+        EXPECT_LT(d.mean, 1.0);
         return std::make_pair(half, full);
     };
     const auto [behind, behindFull] = compare("behind the front quad");
@@ -946,15 +957,9 @@ TEST_F(GLTest, SoftGlowsAddedOnTheProcessorIntoAKeptPictureLookAsOnTheGpu) {
             const auto gpu = Frame();
             EXPECT_EQ(GlowLayer::LayersAdded(), onGpu + 1) << "the GPU's layer";
             Settings::ClearOverrides();
-            int worst = 0;
-            double total = 0.0;
-            for (size_t i = 0; i < gpu.size(); ++i) {
-                const int d = std::abs(int(processor[i]) - int(gpu[i]));
-                worst = std::max(worst, d);
-                total += d;
-            }
-            EXPECT_LE(worst, 6) << "six glows over each other, each rounded";
-            EXPECT_LT(total / static_cast<double>(gpu.size()), 0.5);
+            const Difference d = Compare(processor, gpu);
+            EXPECT_LE(d.worst, 6) << "six glows over each other, each rounded";
+            EXPECT_LT(d.mean, 0.5);
             return processor;
         };
         const auto frame = compare("glows between the quads");
