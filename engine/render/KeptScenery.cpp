@@ -132,7 +132,8 @@ struct KeptState {
     std::map<const MeshRenderer*, Track> tracks;
     std::map<const Camera*, Lights> lights;
     Pictures pictures;
-    int kept = 0;  // pieces copied into the last frame
+    int kept = 0;                // pieces copied into the last frame
+    bool colourPending = false;  // their colour left for PutColourNow
 };
 
 KeptState& State() {
@@ -406,27 +407,29 @@ void PutPixels(const Pictures& p, GLuint frame, int x0, int y0, int w, int h, co
     }
 }
 
-// Into the frame: the blend of the ladder at the intensity, and the pieces' depth and stencil.
-void CopyBlend(Pictures& p, GLuint frame, float intensity) {
+// Into the frame: the blend of the ladder at the intensity (unless its colour is left for later),
+// and the pieces' depth and stencil.
+void CopyBlend(Pictures& p, GLuint frame, float intensity, bool colour) {
     BlendAt(p, intensity);
     const auto x0 = static_cast<GLint>(p.pixels.x), y0 = static_cast<GLint>(p.pixels.y);
     const auto w = static_cast<GLsizei>(p.pixels.width), h = static_cast<GLsizei>(p.pixels.height);
-    PutPixels(p, frame, x0, y0, w, h, p.blend.data());
+    if (colour)
+        PutPixels(p, frame, x0, y0, w, h, p.blend.data());
     glBindFramebuffer(GL_READ_FRAMEBUFFER, p.rungFbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, frame);
     glBlitFramebuffer(x0, y0, x0 + w, y0 + h, x0, y0, x0 + w, y0 + h,
                       GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT, GL_NEAREST);
     glBindFramebuffer(GL_FRAMEBUFFER, frame);
 }
 
-// Into the frame: the one picture of a steady light, with its depth and stencil, from where it was
-// drawn (between textures of one format, a plain memory copy).
-void CopyPicture(const Pictures& p, GLuint frame) {
+// Into the frame: the one picture of a steady light, from where it was drawn (between textures of
+// one format, a plain memory copy): the chosen parts of colour, depth and stencil.
+void CopyPicture(const Pictures& p, GLuint frame, GLbitfield parts) {
     const auto x0 = static_cast<GLint>(p.pixels.x), y0 = static_cast<GLint>(p.pixels.y);
     const auto x1 = x0 + static_cast<GLint>(p.pixels.width), y1 = y0 + static_cast<GLint>(p.pixels.height);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, p.rungFbo);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, frame);
-    glBlitFramebuffer(x0, y0, x1, y1, x0, y0, x1, y1,
-                      GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT, GL_NEAREST);
+    glBlitFramebuffer(x0, y0, x1, y1, x0, y0, x1, y1, parts, GL_NEAREST);
     glBindFramebuffer(GL_FRAMEBUFFER, frame);
 }
 
@@ -482,10 +485,11 @@ bool KeptScenery::LightsSteady(const Camera& camera, const std::vector<float>& l
 
 bool KeptScenery::Draw(const Camera& camera, const std::vector<MeshRenderer*>& pieces,
                        const std::vector<float>& key, float intensity, Light light, const DrawPieces& draw,
-                       bool onlyIfReady) {
+                       bool onlyIfReady, bool colourLater) {
     KeptState& s = State();
     Pictures& p = s.pictures;
     s.kept = 0;
+    s.colourPending = false;
     if (pieces.empty() || !Enabled() || camera.m_targetTexture) {
         p.valid = false;
         p.pieces.clear();
@@ -535,16 +539,40 @@ bool KeptScenery::Draw(const Camera& camera, const std::vector<MeshRenderer*>& p
             FinishLadder(p);
         p.valid = true;
     }
+    const GLbitfield depth = GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT;
     if (light == Light::Steady)
-        CopyPicture(p, frame);
+        CopyPicture(p, frame, colourLater ? depth : depth | GL_COLOR_BUFFER_BIT);
     else
-        CopyBlend(p, frame, intensity);
+        CopyBlend(p, frame, intensity, !colourLater);
+    s.colourPending = colourLater;
     s.kept = static_cast<int>(pieces.size());
     return true;
 }
 
 int KeptScenery::PiecesKept() {
     return State().kept;
+}
+
+bool KeptScenery::ColourPending() {
+    return State().colourPending;
+}
+
+void KeptScenery::PutColourNow() {
+    KeptState& s = State();
+    if (!s.colourPending)
+        return;
+    s.colourPending = false;
+    const Pictures& p = s.pictures;
+    GLint bound = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &bound);
+    const auto frame = static_cast<GLuint>(bound);
+    if (p.light == Light::Steady) {
+        CopyPicture(p, frame, GL_COLOR_BUFFER_BIT);
+    } else {
+        PutPixels(p, frame, static_cast<int>(p.pixels.x), static_cast<int>(p.pixels.y),
+                  static_cast<int>(p.pixels.width), static_cast<int>(p.pixels.height), p.blend.data());
+        glBindFramebuffer(GL_FRAMEBUFFER, frame);
+    }
 }
 
 namespace {
@@ -608,7 +636,11 @@ bool KeptScenery::HeldPictureHides(const PixelBox& box, float depth) {
 }
 
 void KeptScenery::PutIntoFrame(int x, int y, int width, int height, const uint8_t* pixels) {
-    const Pictures& p = State().pictures;
+    KeptState& s = State();
+    const Pictures& p = s.pictures;
+    if (x <= 0 && y <= 0 && x + width >= static_cast<int>(p.pixels.width) &&
+        y + height >= static_cast<int>(p.pixels.height))
+        s.colourPending = false;  // all of the camera's rectangle: a colour left for later is in
     GLint bound = 0;
     glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &bound);
     const auto frame = static_cast<GLuint>(bound);

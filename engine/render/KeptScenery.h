@@ -61,9 +61,14 @@ class KeptScenery {
     // unless the pictures are all there for this very key: the frame need not hold what stands
     // behind the pieces then. Under a steady light the one picture is drawn at `intensity`, which
     // the key must then hold too.
+    // With colourLater only the depth and stencil go in now, the colour when PutColourNow is
+    // called (or never, where all of it is put into the frame otherwise: PutIntoFrame).
     static bool Draw(const Camera& camera, const std::vector<MeshRenderer*>& pieces,
                      const std::vector<float>& key, float intensity, Light light, const DrawPieces& draw,
-                     bool onlyIfReady = false);
+                     bool onlyIfReady = false, bool colourLater = false);
+    // Whether the last Draw left the colour for later, and its putting in (nothing when it did not).
+    static bool ColourPending();
+    static void PutColourNow();
     // Whether the last frame copied pictures in over the whole of this camera's rectangle, so that
     // this one may well do so again without the camera's clear (Draw with onlyIfReady says).
     static bool CoversView(const Camera& camera);
@@ -78,6 +83,7 @@ class KeptScenery {
     static bool HeldPictureHides(const PixelBox& box, float depth);
     // RGBA8 pixels, rows bottom-up, put into the frame bound now at (x, y) of the camera's rectangle
     // of the kept pictures, the frame's own texture written where it is one.
+    // Pixels over the whole rectangle stand for a colour left for later.
     static void PutIntoFrame(int x, int y, int width, int height, const uint8_t* pixels);
 };
 

@@ -575,7 +575,7 @@ KeptPieces StillScenery(const CameraView& v, const std::vector<std::pair<float, 
 // not. `behind` changes whenever what the frame holds before it does (the kept backdrop's picture).
 // With onlyIfReady, only pictures ready for this very frame are used (see KeptScenery::Draw).
 bool DrawKeptScenery(CameraView& v, std::vector<std::pair<float, MeshRenderer*>>& opaque,
-                     const KeptPieces& kept, int behind, bool onlyIfReady = false) {
+                     const KeptPieces& kept, int behind, bool onlyIfReady = false, bool colourLater = false) {
     if (!v.toScreen || !KeptScenery::Enabled())
         return false;
     const bool steady = kept.light == KeptScenery::Light::Steady;
@@ -591,7 +591,7 @@ bool DrawKeptScenery(CameraView& v, std::vector<std::pair<float, MeshRenderer*>>
     };
     const std::vector<float> key = KeptKey(v, steady ? -1 : varying, behind);
     const std::vector<MeshRenderer*>& still = kept.pieces;
-    if (!KeptScenery::Draw(v.camera, still, key, intensity, kept.light, draw, onlyIfReady))
+    if (!KeptScenery::Draw(v.camera, still, key, intensity, kept.light, draw, onlyIfReady, colourLater))
         return false;
     const bool smoothedAlready = GraphicsDevice::OutlineMarks();
     for (MeshRenderer* r : still) {
@@ -610,13 +610,14 @@ bool DrawKeptScenery(CameraView& v, std::vector<std::pair<float, MeshRenderer*>>
 
 // The frame's start from kept pictures alone where they cover the view and are ready: the clear,
 // the backdrop's copy and the scenery's drawing are then all in the one copy of the blend. False,
-// with nothing drawn, otherwise.
+// with nothing drawn, otherwise. With colourLater the pictures' colour is left for later
+// (KeptScenery::PutColourNow).
 bool CoverFromKeptPictures(CameraView& v, std::vector<std::pair<float, MeshRenderer*>>& opaque,
-                           const std::vector<Transparent>& later, const KeptPieces& kept) {
+                           const std::vector<Transparent>& later, const KeptPieces& kept, bool colourLater) {
     MeshRenderer* back = KeepableBackdrop(v, opaque, later);
     if (back && !KeptBackdrop::Unchanged(*back, v.camera))
         return false;
-    if (!DrawKeptScenery(v, opaque, kept, back ? KeptBackdrop::PicturesDrawn() : -1, true))
+    if (!DrawKeptScenery(v, opaque, kept, back ? KeptBackdrop::PicturesDrawn() : -1, true, colourLater))
         return false;
     if (back && !opaque.empty() && opaque.back().second == back) {
         AddDrawn(back->WorldBounds(), v.viewProjection, v.pixels, back->DrawnMaterial()->SmoothEdges());
@@ -871,8 +872,10 @@ size_t AddFirstGlowsOnProcessor(CameraView& v, const std::vector<Transparent>& l
     changed.Add(on.reach.x0 - ox, on.reach.y0 - oy, on.reach.x1 - ox, on.reach.y1 - oy);
     if (!before.Empty())
         changed.Add(before.x0, before.y0, before.x1, before.y1);
-    const PixelBox box{std::max(0, changed.x0), std::max(0, changed.y0), std::min(held->width, changed.x1),
-                       std::min(held->height, changed.y1)};
+    PixelBox box{std::max(0, changed.x0), std::max(0, changed.y0), std::min(held->width, changed.x1),
+                 std::min(held->height, changed.y1)};
+    if (KeptScenery::ColourPending())
+        box = {0, 0, held->width, held->height};  // the picture's colour is not in the frame yet
     if (box.Width() > 0 && box.Height() > 0) {
         static std::vector<uint8_t> added;
         AddGlowPicture(layer, base, box, OnView(v, v.eye + v.forward * on.nearest).z, added);
@@ -888,6 +891,8 @@ void DrawTransparent(CameraView& v, std::vector<Transparent>& later) {
     SortFarToNear(later);
     const bool glowLayer = v.toScreen && GlowLayer::Enabled();
     const size_t drawn = glowLayer ? AddFirstGlowsOnProcessor(v, later) : 0;
+    if (drawn == 0)
+        KeptScenery::PutColourNow();  // where it was left for the processor's glows
     v.onlyKept = false;
     for (size_t i = drawn; i < later.size(); ++i) {
         if (glowLayer && SoftGlow(later[i])) {
@@ -971,7 +976,11 @@ void SceneRenderer::Render(Camera& camera) {
     SortRenderers(view, opaque, later);
     AddParticles(view, later);
     const KeptPieces still = StillScenery(view, opaque);
-    const bool covered = mayCover && CoverFromKeptPictures(view, opaque, later, still);
+    // Where the glows may well be added on the processor, which puts the whole view into the frame
+    // then, the kept pictures' colour is left out of their copy.
+    const bool colourLater = view.toScreen && GlowLayer::Enabled() && GlowLayer::OnProcessorEnabled() &&
+                             std::any_of(later.begin(), later.end(), SoftGlow);
+    const bool covered = mayCover && CoverFromKeptPictures(view, opaque, later, still, colourLater);
     if (!covered) {
         if (mayCover)
             ClearCamera(camera, pixels);
@@ -979,6 +988,8 @@ void SceneRenderer::Render(Camera& camera) {
         DrawKeptScenery(view, opaque, still, backdropKept ? KeptBackdrop::PicturesDrawn() : -1);
     }
     view.onlyKept = covered && opaque.empty();
+    if (!view.onlyKept)
+        KeptScenery::PutColourNow();
     DrawOpaque(view, opaque);
     DrawTransparent(view, later);
     if (view.toScreen && GraphicsDevice::OutlineMarks())

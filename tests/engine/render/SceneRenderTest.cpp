@@ -795,11 +795,12 @@ TEST_F(GLTest, KeptSceneryIsSmoothedAsDrawn) {
 namespace {
 
 // A soft dot, many texels to a pixel's worth of change.
-std::shared_ptr<Texture2D> SoftDot() {
-    auto dot = std::make_shared<Texture2D>(32, 32, Color32{255, 255, 255, 0});
-    for (int y = 0; y < 32; ++y)
-        for (int x = 0; x < 32; ++x) {
-            const float r = glm::length(Vec2(x - 15.5f, y - 15.5f)) / 16.0f;
+std::shared_ptr<Texture2D> SoftDot(int size = 32) {
+    auto dot = std::make_shared<Texture2D>(size, size, Color32{255, 255, 255, 0});
+    const float half = 0.5f * static_cast<float>(size);
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            const float r = glm::length(Vec2(x + 0.5f - half, y + 0.5f - half)) / half;
             dot->SetPixel(
                 x, y, {255, 255, 255, static_cast<uint8_t>(255.0f * std::max(0.0f, 1.0f - r) * (1.0f - r))});
         }
@@ -827,11 +828,11 @@ ParticleSystem* StillParticles(const char* name, const Vec3& at, std::shared_ptr
     return system;
 }
 
-std::shared_ptr<Material> SoftGlowLook() {
+std::shared_ptr<Material> SoftGlowLook(int texels = 32) {
     auto glow = std::make_shared<Material>("Potwise/Particle");
     glow->SetBlend(BlendMode::Additive);
     glow->SetSoftGlow(true);
-    glow->SetMainTexture(SoftDot());
+    glow->SetMainTexture(SoftDot(texels));
     return glow;
 }
 
@@ -984,4 +985,39 @@ TEST_F(GLTest, SoftGlowsAddedOnTheProcessorIntoAKeptPictureLookAsOnTheGpu) {
         if (ladder)
             rendertest::SaveForInspection("soft_glow_processor_flakes", flaked, kWidth, kHeight);
     }
+}
+
+// The processor's glows put the whole kept picture into the frame, which the picture's copy then
+// leaves out: what the frame before drew outside the glows' reach does not stay.
+TEST_F(GLTest, GlowsOnTheProcessorLeaveNothingOfTheFrameBeforeOutsideTheirReach) {
+    Settings::Override("renderSamples", "1");
+    ASSERT_TRUE(GraphicsDevice::InitHeadless(kWidth, kHeight));
+    Settings::ClearOverrides();
+    Engine::Reset(1);
+    MakeCamera();
+    MakeObject("Back", Mesh::Quad(8.0f), Flat(Vec4(0.1f, 0.3f, 0.1f, 1)), {0, 0, 4});
+    MakeObject("Front", Mesh::Quad(0.8f), Flat(Vec4(0.6f, 0.1f, 0.1f, 1)), {0, 0, 0});
+    // Small glows of coarse texels round the middle; flakes in a corner, far from them.
+    StillParticles("Glow", {0, 0, 1}, SoftGlowLook(8), {1.2f, 1.2f}, Vec4(1, 0.8f, 0.5f, 0.5f), 3);
+    auto flake = std::make_shared<Material>("Potwise/Particle");
+    flake->SetBlend(BlendMode::Transparent);
+    ParticleSystem* flakes =
+        StillParticles("Flakes", {1.5f, -2.2f, 3}, flake, {0.8f, 0.8f}, Vec4(0, 0, 1, 1), 3);
+    for (int i = 0; i <= KeptScenery::kStillFrames + 1; ++i)
+        Frame();
+    const int before = GlowLayer::LayersAddedOnProcessor();
+    const auto flaked = Frame();
+    flakes->Clear();
+    const auto processor = Frame();
+    EXPECT_EQ(GlowLayer::LayersAddedOnProcessor(), before + 2);
+    Settings::Override("renderGlowOnProcessor", "0");
+    const auto gpu = Frame();
+    Settings::ClearOverrides();
+    int blue = 0;
+    for (size_t i = 0; i < flaked.size(); i += 4)
+        blue += flaked[i + 2] > gpu[i + 2] + 100;
+    EXPECT_GT(blue, 20) << "the flakes showed in the frame before";
+    const Difference d = Compare(processor, gpu);
+    EXPECT_LE(d.worst, 6) << "no flakes left over";
+    EXPECT_LT(d.mean, 0.5);
 }
