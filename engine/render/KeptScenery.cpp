@@ -15,6 +15,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Settings.h"
+#include "engine/core/SplitRows.h"
 #include "engine/object/Transform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/GraphicsDevice.h"
@@ -275,15 +276,24 @@ void BlendAt(Pictures& p, float intensity) {
     const uint8_t *below8 = p.rungs[below].data(), *a = p.rungs[lower].data(), *b = p.rungs[upper].data();
     const int t = static_cast<int>(std::lround(along * 128.0f));
     const int e = static_cast<int>(std::lround(std::clamp(beyond, 0.0f, 2.0f) * 64.0f));
-    for (const Run& run : p.runs[upper]) {
-        if (run.kind == Chunk::Flat)
-            std::memcpy(p.blend.data() + run.begin, a + run.begin, run.end - run.begin);
-        else if (run.kind == Chunk::Line)
-            kLineRuns[static_cast<size_t>(std::lround(along * 32.0f))](a, b, p.blend.data(), run.begin,
-                                                                       run.end);
-        else
-            WhiteRun(below8, a, b, p.blend.data(), run.begin, run.end, t, e);
-    }
+    const auto line = kLineRuns[static_cast<size_t>(std::lround(along * 32.0f))];
+    // In two halves at once, cut between chunks.
+    const size_t chunks = (p.blend.size() + kChunk - 1) / kChunk;
+    SplitRows(0, static_cast<int>(chunks), [&](int from, int to) {
+        const size_t low = static_cast<size_t>(from) * kChunk;
+        const size_t high = std::min(p.blend.size(), static_cast<size_t>(to) * kChunk);
+        for (const Run& run : p.runs[upper]) {
+            const size_t begin = std::max(run.begin, low), end = std::min(run.end, high);
+            if (begin >= end)
+                continue;
+            if (run.kind == Chunk::Flat)
+                std::memcpy(p.blend.data() + begin, a + begin, end - begin);
+            else if (run.kind == Chunk::Line)
+                line(a, b, p.blend.data(), begin, end);
+            else
+                WhiteRun(below8, a, b, p.blend.data(), begin, end, t, e);
+        }
+    });
 }
 
 // --- Drawing the pictures --------------------------------------------------------------------------
