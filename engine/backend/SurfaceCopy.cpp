@@ -8,6 +8,8 @@
 #include <emmintrin.h>
 #endif
 
+#include "engine/core/SplitRows.h"
+
 namespace engine {
 namespace {
 
@@ -40,11 +42,15 @@ void CopyRowToXrgb(const uint8_t* from, uint8_t* to, int w) {
     }
 }
 
+// The rows in two halves at once: the rasterizer's threads are done with the frame by now.
 void CopyToXrgb(const uint8_t* frame, int width, int height, int w, int h, uint8_t* pixels, int pitch) {
-    for (int y = 0; y < h; ++y) {
-        const uint8_t* from = frame + static_cast<size_t>(height - 1 - y) * static_cast<size_t>(width) * 4;
-        CopyRowToXrgb(from, pixels + static_cast<ptrdiff_t>(y) * pitch, w);
-    }
+    SplitRows(0, h, [&](int first, int last) {
+        for (int y = first; y < last; ++y) {
+            const uint8_t* from =
+                frame + static_cast<size_t>(height - 1 - y) * static_cast<size_t>(width) * 4;
+            CopyRowToXrgb(from, pixels + static_cast<ptrdiff_t>(y) * pitch, w);
+        }
+    });
 }
 
 }  // namespace
