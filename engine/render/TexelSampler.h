@@ -27,7 +27,7 @@ struct TexelSampler {
         return powerOfTwo ? (i & (size - 1)) : ((i % size) + size) % size;
     }
 
-    __m128i Sample(int tx, int ty) const {
+    [[gnu::always_inline]] __m128i Sample(int tx, int ty) const {
         const __m128i zero = _mm_setzero_si128();
         if (!bilinear) {
             const int i = Wrap(tx >> 8, width), j = Wrap(ty >> 8, height);
