@@ -60,16 +60,8 @@ void SoftTriangles(benchmark::State& state) {
     const std::vector<QuadVertex> coins = Coins(state.range(0) == 1);
     Settings::Override("splitPixelWork", state.range(1) == 2 ? "1" : "0");
     // The layer is the rectangle the coins reach, as the game's soft layer takes it.
-    float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
-    for (const QuadVertex& q : coins) {
-        x0 = std::min(x0, q.position.x);
-        y0 = std::min(y0, q.position.y);
-        x1 = std::max(x1, q.position.x);
-        y1 = std::max(y1, q.position.y);
-    }
-    const int left = static_cast<int>(std::floor(x0)), bottom = static_cast<int>(std::floor(y0));
-    const int width = static_cast<int>(std::ceil(x1)) - left,
-              height = static_cast<int>(std::ceil(y1)) - bottom;
+    const PixelBox box = ui::PixelsReached(coins, 4096, 4096);
+    const int left = box.x0, bottom = box.y0, width = box.Width(), height = box.Height();
     std::vector<uint8_t> pixels(static_cast<size_t>(width) * height * 4);
     for (auto _ : state) {
         std::fill(pixels.begin(), pixels.end(), 0);

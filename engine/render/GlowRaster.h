@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/MathTypes.h"
+#include "engine/render/Rect.h"
 
 namespace engine {
 
@@ -46,13 +47,6 @@ struct HeldPicture {
     int width = 0, height = 0;
     const uint8_t* colour = nullptr;
     const float* depth = nullptr;
-};
-
-// Pixels [x0, x1) × [y0, y1) of a picture.
-struct PixelBox {
-    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-    int Width() const { return x1 - x0; }
-    int Height() const { return y1 - y0; }
 };
 
 // Particles that come before the glows, drawn into `colour` (a copy of the picture's colour) as the

@@ -114,8 +114,8 @@ struct Pictures {
     std::vector<std::vector<uint8_t>> rungs;
     std::vector<uint8_t> blend;  // starts as the first rung: what no rung changes is never written again
     std::vector<std::vector<Run>> runs;  // for the rungs below each rung, what changes between them
-    // The steady picture read back, when asked for: colour and depth, and the farthest depth in
-    // each tile of kTile × kTile pixels.
+    // The picture read back, when asked for: its depth, the farthest depth in each tile of kTile ×
+    // kTile pixels, and a steady light's one picture (a ladder's blend is on the processor already).
     bool held = false;
     std::vector<uint8_t> heldColour;
     std::vector<float> heldDepth, tileFarthest;
@@ -397,6 +397,13 @@ std::vector<std::pair<const MeshRenderer*, int>> Key(const KeptState& s,
     return key;
 }
 
+// The framebuffer drawn into now: the frame.
+GLuint BoundFrame() {
+    GLint bound = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &bound);
+    return static_cast<GLuint>(bound);
+}
+
 // Into the frame (RGBA8, rows bottom-up): straight into its own texture where it is one (the frame's
 // image is RGBA8), else through a texture of ours and a copy.
 void PutPixels(const Pictures& p, GLuint frame, int x0, int y0, int w, int h, const uint8_t* pixels) {
@@ -508,9 +515,7 @@ bool KeptScenery::Draw(const Camera& camera, const std::vector<MeshRenderer*>& p
     }
     if (light == Light::Varying && !(intensity >= 0.0f && intensity <= kRungs[std::size(kRungs) - 1]))
         return false;  // off the ladder: drawn as usual, the pictures kept for when it comes back
-    GLint bound = 0;
-    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &bound);
-    const auto frame = static_cast<GLuint>(bound);
+    const GLuint frame = BoundFrame();
     const Rect pixels = camera.PixelRect();
     const auto pieceKey = Key(s, pieces);
     const bool same = p.generation == GraphicsDevice::Generation() && p.width == GraphicsDevice::Width() &&
@@ -520,7 +525,6 @@ bool KeptScenery::Draw(const Camera& camera, const std::vector<MeshRenderer*>& p
         return false;
     if (!same) {
         p.valid = false;
-        p.held = false;
         p.drawn = 0;
         if (!MakeTargets(p, GraphicsDevice::Width(), GraphicsDevice::Height())) {
             Log::System(LogLevel::Error,
@@ -573,22 +577,17 @@ void KeptScenery::PutColourNow() {
         return;
     s.colourPending = false;
     const Pictures& p = s.pictures;
-    GLint bound = 0;
-    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &bound);
-    const auto frame = static_cast<GLuint>(bound);
-    if (p.light == Light::Steady) {
-        CopyPicture(p, frame, GL_COLOR_BUFFER_BIT);
-    } else {
-        PutPixels(p, frame, static_cast<int>(p.pixels.x), static_cast<int>(p.pixels.y),
-                  static_cast<int>(p.pixels.width), static_cast<int>(p.pixels.height), p.blend.data());
-        glBindFramebuffer(GL_FRAMEBUFFER, frame);
-    }
+    if (p.light == Light::Steady)
+        CopyPicture(p, BoundFrame(), GL_COLOR_BUFFER_BIT);
+    else
+        PutIntoFrame(0, 0, static_cast<int>(p.pixels.width), static_cast<int>(p.pixels.height),
+                     p.blend.data());
 }
 
 namespace {
 
-// The steady picture's colour and depth read back from where it was drawn, and each tile's farthest
-// depth.
+// The picture's depth (and a steady light's one picture) read back from where it was drawn, and each
+// tile's farthest depth.
 void Hold(Pictures& p) {
     const auto x0 = static_cast<GLint>(p.pixels.x), y0 = static_cast<GLint>(p.pixels.y);
     const auto w = static_cast<GLsizei>(p.pixels.width), h = static_cast<GLsizei>(p.pixels.height);
@@ -651,9 +650,7 @@ void KeptScenery::PutIntoFrame(int x, int y, int width, int height, const uint8_
     if (x <= 0 && y <= 0 && x + width >= static_cast<int>(p.pixels.width) &&
         y + height >= static_cast<int>(p.pixels.height))
         s.colourPending = false;  // all of the camera's rectangle: a colour left for later is in
-    GLint bound = 0;
-    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &bound);
-    const auto frame = static_cast<GLuint>(bound);
+    const GLuint frame = BoundFrame();
     PutPixels(p, frame, static_cast<int>(p.pixels.x) + x, static_cast<int>(p.pixels.y) + y, width, height,
               pixels);
     glBindFramebuffer(GL_FRAMEBUFFER, frame);

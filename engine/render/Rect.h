@@ -37,4 +37,12 @@ struct Rect {
     static void Fields(FieldList<Rect>& f);
 };
 
+// Whole pixels [x0, x1) × [y0, y1) of a picture or a target.
+struct PixelBox {
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    int Width() const { return x1 - x0; }
+    int Height() const { return y1 - y0; }
+    bool Empty() const { return x1 <= x0 || y1 <= y0; }
+};
+
 }  // namespace engine

@@ -776,10 +776,11 @@ Vec3 OnView(const CameraView& v, const Vec3& world) {
 }
 
 // A particle system's quads on the view, as the processor draws them, and the frame pixels they reach.
-std::vector<GlowQuad> QuadsOnView(const CameraView& v, ParticleSystem& system, DrawnArea& reach) {
+std::vector<GlowQuad> QuadsOnView(const CameraView& v, ParticleSystem& system,
+                                  const std::vector<ParticleQuad>& particles, DrawnArea& reach) {
     const Vec4 tint = system.DrawMaterial().Color();
     std::vector<GlowQuad> quads;
-    for (const ParticleQuad& q : ParticleQuads(system, v.camera)) {
+    for (const ParticleQuad& q : particles) {
         const Vec3 low = OnView(v, q.corners[0]), high = OnView(v, q.corners[2]);
         quads.push_back({Vec2(low), Vec2(high), q.color * tint, std::min(low.z, high.z)});
         reach.Add(static_cast<int>(std::floor(low.x)), static_cast<int>(std::floor(low.y)),
@@ -841,9 +842,10 @@ size_t AddFirstGlowsOnProcessor(CameraView& v, const std::vector<Transparent>& l
     bool copied = false;
     for (size_t i = 0; i < first; ++i) {
         ParticleSystem& system = *later[i].particles;
+        const std::vector<ParticleQuad> particles = ParticleQuads(system, v.camera);
         DrawnArea area;
-        const std::vector<GlowQuad> quads = QuadsOnView(v, system, area);
-        if (std::optional<Bounds> box = QuadsBox(ParticleQuads(system, v.camera)))
+        const std::vector<GlowQuad> quads = QuadsOnView(v, system, particles, area);
+        if (std::optional<Bounds> box = QuadsBox(particles))
             AddDrawn(*box, v.viewProjection, v.pixels, system.DrawMaterial().SmoothEdges());
         if (area.Empty() ||
             KeptScenery::HeldPictureHides({area.x0, area.y0, area.x1, area.y1}, NearestDepth(quads)))
@@ -861,9 +863,10 @@ size_t AddFirstGlowsOnProcessor(CameraView& v, const std::vector<Transparent>& l
     BeginGlowPicture(layer, v.pixels.width, v.pixels.height, scale);
     for (size_t i = first; i < last; ++i) {
         ParticleSystem& system = *later[i].particles;
+        const std::vector<ParticleQuad> particles = ParticleQuads(system, v.camera);
         DrawnArea area;
-        DrawGlowQuads(layer, QuadsOnView(v, system, area), *WholeTexture(system));
-        if (std::optional<Bounds> box = QuadsBox(ParticleQuads(system, v.camera)))
+        DrawGlowQuads(layer, QuadsOnView(v, system, particles, area), *WholeTexture(system));
+        if (std::optional<Bounds> box = QuadsBox(particles))
             AddDrawn(*box, v.viewProjection, v.pixels, system.DrawMaterial().SmoothEdges());
     }
     // The pixels that change: the glows' reach (frame pixels) and what came before them (the view's).

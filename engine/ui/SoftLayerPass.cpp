@@ -19,25 +19,6 @@ namespace {
 // Fewer triangles than this are drawn as usual: a layer's upload and quad would not pay.
 constexpr size_t kMinTriangles = 32;
 
-// The rectangle of whole target pixels the triangles reach, within the target.
-struct PixelBox {
-    int x0, y0, x1, y1;
-    bool Empty() const { return x1 <= x0 || y1 <= y0; }
-};
-
-PixelBox Reach(const std::vector<QuadVertex>& vertices, int width, int height) {
-    float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
-    for (const QuadVertex& v : vertices) {
-        x0 = std::min(x0, v.position.x);
-        y0 = std::min(y0, v.position.y);
-        x1 = std::max(x1, v.position.x);
-        y1 = std::max(y1, v.position.y);
-    }
-    return {std::max(0, static_cast<int>(std::floor(x0))), std::max(0, static_cast<int>(std::floor(y0))),
-            std::min(width, static_cast<int>(std::ceil(x1))),
-            std::min(height, static_cast<int>(std::ceil(y1)))};
-}
-
 float TrianglesArea(const std::vector<QuadVertex>& v) {
     float area = 0.0f;
     for (size_t i = 0; i + 2 < v.size(); i += 3) {
@@ -116,10 +97,10 @@ bool SoftLayerPass::Draw(const UIDrawCall& call) {
         !GraphicsDevice::SoftwareDefault("renderUiSoftLayer"))
         return false;
     const int width = RenderTarget::Width(), height = RenderTarget::Height();
-    const PixelBox box = Reach(call.vertices, width, height);
+    const PixelBox box = PixelsReached(call.vertices, width, height);
     if (box.Empty())
         return false;
-    const int w = box.x1 - box.x0, h = box.y1 - box.y0;
+    const int w = box.Width(), h = box.Height();
     if (TrianglesArea(call.vertices) * 2.0f < static_cast<float>(w) * static_cast<float>(h))
         return false;
     // 1. The layer's corner cleared for the rectangle, the triangles drawn into it.

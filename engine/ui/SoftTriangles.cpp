@@ -187,4 +187,17 @@ void DrawSoftTriangles(const std::vector<QuadVertex>& vertices, const Texture2D&
     });
 }
 
+PixelBox PixelsReached(const std::vector<QuadVertex>& vertices, int width, int height) {
+    float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+    for (const QuadVertex& v : vertices) {
+        x0 = std::min(x0, v.position.x);
+        y0 = std::min(y0, v.position.y);
+        x1 = std::max(x1, v.position.x);
+        y1 = std::max(y1, v.position.y);
+    }
+    return {std::max(0, static_cast<int>(std::floor(x0))), std::max(0, static_cast<int>(std::floor(y0))),
+            std::min(width, static_cast<int>(std::ceil(x1))),
+            std::min(height, static_cast<int>(std::ceil(y1)))};
+}
+
 }  // namespace engine::ui

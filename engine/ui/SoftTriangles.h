@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/render/QuadDrawer.h"
+#include "engine/render/Rect.h"
 
 namespace engine {
 class Texture2D;
@@ -26,5 +27,9 @@ struct SoftLayer {
 // the layer holds. Parts outside the layer are left out.
 void DrawSoftTriangles(const std::vector<QuadVertex>& vertices, const Texture2D& texture,
                        const SoftLayer& layer);
+
+// The rectangle of whole pixels the triangles reach within a target of width x height: the layer
+// they need.
+PixelBox PixelsReached(const std::vector<QuadVertex>& vertices, int width, int height);
 
 }  // namespace engine::ui
