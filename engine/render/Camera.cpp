@@ -91,21 +91,35 @@ Vec3 Camera::ViewportToWorldPoint(const Vec3& p) const {
     return t->Position() + t->Rotation() * local;
 }
 
-Vec3 Camera::WorldToViewportPoint(const Vec3& world) const {
-    const Transform* t = GetTransform();
-    const Vec3 local = glm::inverse(t->Rotation()) * (world - t->Position());
-    const float tanHalf = std::tan(glm::radians(m_fieldOfView) * 0.5f);
+Vec3 ScreenMapping::ToViewport(const Vec3& world) const {
+    const Vec3 local = toCamera * (world - position);
     const float z = local.z;
     if (std::fabs(z) < 1e-7f)
         return {0.5f, 0.5f, 0.0f};
-    return {local.x / (z * tanHalf * Aspect()) * 0.5f + 0.5f, local.y / (z * tanHalf) * 0.5f + 0.5f, z};
+    return {local.x / (z * tanHalf * aspect) * 0.5f + 0.5f, local.y / (z * tanHalf) * 0.5f + 0.5f, z};
+}
+
+Vec3 ScreenMapping::ToScreen(const Vec3& world) const {
+    const Vec3 p = ToViewport(world);
+    return {pixels.x + p.x * pixels.width, pixels.y + p.y * pixels.height, p.z};
+}
+
+ScreenMapping Camera::MappingToScreen() const {
+    const Transform* t = GetTransform();
+    const Rect r = PixelRect();
+    return {glm::inverse(t->Rotation()), t->Position(), std::tan(glm::radians(m_fieldOfView) * 0.5f),
+            r.height > 0.0f ? r.width / r.height : 1.0f, r};
+}
+
+Vec3 Camera::WorldToViewportPoint(const Vec3& world) const {
+    return MappingToScreen().ToViewport(world);
 }
 
 Vec3 Camera::ScreenToWorldPoint(const Vec3& p) const {
     return ViewportToWorldPoint(ScreenToViewportPoint(p));
 }
 Vec3 Camera::WorldToScreenPoint(const Vec3& w) const {
-    return ViewportToScreenPoint(WorldToViewportPoint(w));
+    return MappingToScreen().ToScreen(w);
 }
 
 Ray Camera::ViewportPointToRay(const Vec3& p) const {

@@ -18,6 +18,18 @@ class RenderTexture;
 
 enum class CameraClearFlags { SolidColor, DepthOnly, Nothing };
 
+// How a camera maps world points to its screen (as Camera::WorldToScreenPoint does), with the
+// camera's part worked out once: for the many points a frame's UI maps.
+struct ScreenMapping {
+    Quat toCamera{1.0f, 0.0f, 0.0f, 0.0f};  // the inverse of the camera's rotation
+    Vec3 position{0.0f};
+    float tanHalf = 1.0f, aspect = 1.0f;
+    Rect pixels;
+
+    Vec3 ToViewport(const Vec3& world) const;
+    Vec3 ToScreen(const Vec3& world) const;
+};
+
 // A perspective camera looking along its object's +Z. Screen points are pixels from the bottom-left
 // corner of the screen (or of its target texture), with z the distance in front of the camera in
 // world units; viewport points are 0..1 over the camera's pixel rectangle.
@@ -68,6 +80,7 @@ class Camera : public Component {
     Ray ViewportPointToRay(const Vec3& viewportPoint) const;
     // Pixels with z = distance in front of the camera (negative behind it).
     Vec3 WorldToScreenPoint(const Vec3& world) const;
+    ScreenMapping MappingToScreen() const;
     Vec3 ScreenToWorldPoint(const Vec3& screenPoint) const;
     Vec3 WorldToViewportPoint(const Vec3& world) const;
     Vec3 ViewportToWorldPoint(const Vec3& viewportPoint) const;

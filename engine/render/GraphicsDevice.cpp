@@ -15,6 +15,7 @@
 #include "engine/gl/EglContext.h"
 #include "engine/gl/SoftwareRenderer.h"
 #include "engine/input/Input.h"
+#include "engine/render/HeldFrame.h"
 #include "engine/render/RasterizerThreads.h"
 #include "engine/render/Shader.h"
 
@@ -646,6 +647,7 @@ bool GraphicsDevice::Resize(int width, int height) {
     if (width == s.width && height == s.height)
         return true;
     PresentPending();
+    HeldFrame::Drop();  // its frame's image goes
     s.width = width;
     s.height = height;
     Screen::SetSize(width, height);
@@ -684,6 +686,10 @@ void GraphicsDevice::EndScene(int x0, int y0, int x1, int y1, int plainX0, int p
     DeviceState& s = State();
     if (!s.ready || s.sceneResolved)
         return;
+    // A frame held on the processor stays there where the scene is drawn into the image shown and
+    // nothing of it is to be smoothed; else it goes in for the copy or the smoothing.
+    if (s.fb.drawFbo != s.fb.resolveFbo || (x1 > x0 && y1 > y0))
+        HeldFrame::PutNow();
     x0 = std::max(x0, 0);
     y0 = std::max(y0, 0);
     x1 = std::min(x1, s.width);
@@ -700,6 +706,7 @@ void GraphicsDevice::EndFrame() {
     DeviceState& s = State();
     if (!s.ready)
         return;
+    HeldFrame::PutNow();
     Resolve();
     ShowInWindow(s);
     if (!s.presenter) {
@@ -769,6 +776,7 @@ std::vector<uint8_t> GraphicsDevice::ReadPixelsBottomUp(int x, int y, int width,
     int x1 = std::min(x + width, s.width), y1 = std::min(y + height, s.height);
     if (x1 <= x0 || y1 <= y0)
         return pixels;
+    HeldFrame::PutNow();
     Resolve();
     uint8_t* first = pixels.data() + (static_cast<size_t>(y0 - y) * width + (x0 - x)) * 4;
     ReadResolvedImage(s, x0, y0, x1 - x0, y1 - y0, width, first);
@@ -780,6 +788,7 @@ void GraphicsDevice::ReadFinishedFrame(std::vector<uint8_t>& pixels) {
     if (!s.ready)
         return;
     pixels.resize(static_cast<size_t>(s.width) * s.height * 4);
+    HeldFrame::PutNow();
     ReadResolvedImage(s, 0, 0, s.width, s.height, s.width, pixels.data());
 }
 
@@ -802,6 +811,7 @@ void GraphicsDevice::Shutdown() {
     DeviceState& s = State();
     if (s.ready)
         DropFrameFence(s);
+    HeldFrame::Drop();
     s.framePending = false;
     s.presenter = nullptr;
     if (s.ready || s.fb.vao) {

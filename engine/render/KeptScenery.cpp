@@ -19,6 +19,7 @@
 #include "engine/object/Transform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/GraphicsDevice.h"
+#include "engine/render/HeldFrame.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
@@ -654,6 +655,17 @@ void KeptScenery::PutIntoFrame(int x, int y, int width, int height, const uint8_
     PutPixels(p, frame, static_cast<int>(p.pixels.x) + x, static_cast<int>(p.pixels.y) + y, width, height,
               pixels);
     glBindFramebuffer(GL_FRAMEBUFFER, frame);
+}
+
+void KeptScenery::HoldOrPutWhole(std::vector<uint8_t>& pixels) {
+    KeptState& s = State();
+    const Pictures& p = s.pictures;
+    const int w = static_cast<int>(p.pixels.width), h = static_cast<int>(p.pixels.height);
+    if (p.pixels.x == 0.0f && p.pixels.y == 0.0f && HeldFrame::Hold(pixels, w, h)) {
+        s.colourPending = false;
+        return;
+    }
+    PutIntoFrame(0, 0, w, h, pixels.data());
 }
 
 bool KeptScenery::CoversView(const Camera& camera) {

@@ -85,6 +85,10 @@ class KeptScenery {
     // of the kept pictures, the frame's own texture written where it is one.
     // Pixels over the whole rectangle stand for a colour left for later.
     static void PutIntoFrame(int x, int y, int width, int height, const uint8_t* pixels);
+    // The whole of the camera's rectangle (the view put together on the processor), held there for
+    // what is drawn over it (HeldFrame) where the rectangle is the whole frame, else put in. The
+    // vector's pixels are taken over where they are held.
+    static void HoldOrPutWhole(std::vector<uint8_t>& pixels);
 };
 
 }  // namespace engine

@@ -6,6 +6,7 @@
 
 #include "engine/core/Runtime.h"
 #include "engine/render/GraphicsDevice.h"
+#include "engine/render/HeldFrame.h"
 #include "engine/render/RenderAssets.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/runtime/Engine.h"
@@ -75,9 +76,14 @@ void RenderPipeline::RenderFrame() {
     auto passes = State().passes;
     for (auto& [key, pass] : passes) {
         RenderTarget::SetActive(nullptr);
+        // A frame held on the processor is drawn over there by the UI alone; before anything else
+        // draws, it goes into the frame.
+        if (key.first != kCanvasPass)
+            HeldFrame::PutNow();
         pass();
     }
     RenderTarget::SetActive(nullptr);
+    HeldFrame::PutNow();
     GraphicsDevice::EndFrame();
     ++State().frames;
     State().frameTimes.push_back(

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -20,6 +21,7 @@
 #include "engine/render/GlowLayer.h"
 #include "engine/render/GlowRaster.h"
 #include "engine/render/GraphicsDevice.h"
+#include "engine/render/HeldFrame.h"
 #include "engine/render/KeptBackdrop.h"
 #include "engine/render/KeptScenery.h"
 #include "engine/render/Light.h"
@@ -796,9 +798,9 @@ float NearestDepth(const std::vector<GlowQuad>& quads) {
     return nearest;
 }
 
-// Whether the processor can draw a system that comes before the glows: particles, alpha-blended or
-// additive, showing a whole texture it can read, none reaching the camera's plane.
-bool DrawableBefore(const CameraView& v, const Transparent& t) {
+// Whether the processor can draw a system that comes before the glows or after them: particles,
+// alpha-blended or additive, showing a whole texture it can read, none reaching the camera's plane.
+bool DrawableOnProcessor(const CameraView& v, const Transparent& t) {
     if (!t.particles || !WholeTexture(*t.particles))
         return false;
     const BlendMode blend = t.particles->DrawMaterial().Blend();
@@ -811,10 +813,30 @@ bool DrawableBefore(const CameraView& v, const Transparent& t) {
     return true;
 }
 
+// A system the processor can draw (DrawableOnProcessor) drawn over the kept picture's colour that
+// colourOf gives (asked for only where some of it shows), depth-tested against the picture. Returns
+// the view's pixels it reaches where some of it shows (none otherwise).
+DrawnArea DrawParticlesOver(CameraView& v, ParticleSystem& system, const HeldPicture& held,
+                            const std::function<uint8_t*()>& colourOf) {
+    const std::vector<ParticleQuad> particles = ParticleQuads(system, v.camera);
+    DrawnArea area;
+    const std::vector<GlowQuad> quads = QuadsOnView(v, system, particles, area);
+    if (std::optional<Bounds> box = QuadsBox(particles))
+        AddDrawn(*box, v.viewProjection, v.pixels, system.DrawMaterial().SmoothEdges());
+    if (area.Empty() ||
+        KeptScenery::HeldPictureHides({area.x0, area.y0, area.x1, area.y1}, NearestDepth(quads)))
+        return {};  // nothing of it shows
+    DrawQuadsOver(held, colourOf(), quads, *WholeTexture(system),
+                  system.DrawMaterial().Blend() == BlendMode::Additive);
+    return area;
+}
+
 // The first run of soft glows, and the particles before it, drawn on the processor into the kept
 // picture the frame holds alone (GlowRaster: the glows through the same coarse layer as
-// DrawSoftGlows draws and adds on the GPU), and the result put into the frame. Returns how many of
-// `later` are drawn (0 where that cannot be done: nothing is drawn then).
+// DrawSoftGlows draws and adds on the GPU), and the result put into the frame. Where that is the whole
+// view and the particles after the glows can be drawn there too, they are, and the frame is held on
+// the processor for the UI (HeldFrame). Returns how many of `later` are drawn (0 where that cannot be
+// done: nothing is drawn then).
 size_t AddFirstGlowsOnProcessor(CameraView& v, const std::vector<Transparent>& later) {
     if (!v.onlyKept || !GlowLayer::OnProcessorEnabled())
         return 0;
@@ -827,7 +849,7 @@ size_t AddFirstGlowsOnProcessor(CameraView& v, const std::vector<Transparent>& l
     if (first == last)
         return 0;
     for (size_t i = 0; i < last; ++i) {
-        if (i < first ? !DrawableBefore(v, later[i]) : !WholeTexture(*later[i].particles))
+        if (i < first ? !DrawableOnProcessor(v, later[i]) : !WholeTexture(*later[i].particles))
             return 0;
     }
     const GlowsOnScreen on = PlaceGlows(v, later, first, last);
@@ -841,23 +863,16 @@ size_t AddFirstGlowsOnProcessor(CameraView& v, const std::vector<Transparent>& l
     static std::vector<uint8_t> copy;
     bool copied = false;
     for (size_t i = 0; i < first; ++i) {
-        ParticleSystem& system = *later[i].particles;
-        const std::vector<ParticleQuad> particles = ParticleQuads(system, v.camera);
-        DrawnArea area;
-        const std::vector<GlowQuad> quads = QuadsOnView(v, system, particles, area);
-        if (std::optional<Bounds> box = QuadsBox(particles))
-            AddDrawn(*box, v.viewProjection, v.pixels, system.DrawMaterial().SmoothEdges());
-        if (area.Empty() ||
-            KeptScenery::HeldPictureHides({area.x0, area.y0, area.x1, area.y1}, NearestDepth(quads)))
-            continue;  // nothing of it shows
-        if (!copied) {
-            copy.assign(held->colour, held->colour + static_cast<size_t>(held->width) * held->height * 4);
-            base.colour = copy.data();
-            copied = true;
-        }
-        DrawQuadsOver(*held, copy.data(), quads, *WholeTexture(system),
-                      system.DrawMaterial().Blend() == BlendMode::Additive);
-        before.Add(area.x0, area.y0, area.x1, area.y1);
+        const DrawnArea area = DrawParticlesOver(v, *later[i].particles, *held, [&] {
+            if (!copied) {
+                copy.assign(held->colour, held->colour + static_cast<size_t>(held->width) * held->height * 4);
+                base.colour = copy.data();
+                copied = true;
+            }
+            return copy.data();
+        });
+        if (!area.Empty())
+            before.Add(area.x0, area.y0, area.x1, area.y1);
     }
     static GlowPicture layer;
     BeginGlowPicture(layer, v.pixels.width, v.pixels.height, scale);
@@ -879,15 +894,28 @@ size_t AddFirstGlowsOnProcessor(CameraView& v, const std::vector<Transparent>& l
                  std::min(held->height, changed.y1)};
     if (KeptScenery::ColourPending())
         box = {0, 0, held->width, held->height};  // the picture's colour is not in the frame yet
+    size_t drawn = last;
     if (box.Width() > 0 && box.Height() > 0) {
         static std::vector<uint8_t> added;
         AddGlowPicture(layer, base, box, OnView(v, v.eye + v.forward * on.nearest).z, added);
-        KeptScenery::PutIntoFrame(box.x0, box.y0, box.Width(), box.Height(), added.data());
+        // All of the view: where the particles after the glows can be drawn over it here too, it is
+        // held for the UI to be drawn over on the processor as well.
+        size_t end = last;
+        while (end < later.size() && DrawableOnProcessor(v, later[end]))
+            ++end;
+        if (box.Width() == held->width && box.Height() == held->height && end == later.size()) {
+            for (size_t i = last; i < end; ++i)
+                DrawParticlesOver(v, *later[i].particles, *held, [&] { return added.data(); });
+            drawn = end;
+            KeptScenery::HoldOrPutWhole(added);
+        } else {
+            KeptScenery::PutIntoFrame(box.x0, box.y0, box.Width(), box.Height(), added.data());
+        }
     }
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     GlowLayer::NoteAddedOnProcessor();
-    return last;
+    return drawn;
 }
 
 void DrawTransparent(CameraView& v, std::vector<Transparent>& later) {
@@ -897,6 +925,8 @@ void DrawTransparent(CameraView& v, std::vector<Transparent>& later) {
     if (drawn == 0)
         KeptScenery::PutColourNow();  // where it was left for the processor's glows
     v.onlyKept = false;
+    if (drawn < later.size())
+        HeldFrame::PutNow();  // the rest is drawn over it on the GPU
     for (size_t i = drawn; i < later.size(); ++i) {
         if (glowLayer && SoftGlow(later[i])) {
             size_t last = i + 1;
@@ -954,6 +984,7 @@ void SceneRenderer::RenderAllCameras() {
 void SceneRenderer::Render(Camera& camera) {
     if (!GraphicsDevice::IsReady())
         return;
+    HeldFrame::PutNow();  // another camera's frame, held on the processor, goes in before this draws
     RenderTarget::SetActive(camera.m_targetTexture.get());
     const Rect pixels = camera.PixelRect();
     glViewport(static_cast<GLint>(pixels.x), static_cast<GLint>(pixels.y), static_cast<GLsizei>(pixels.width),

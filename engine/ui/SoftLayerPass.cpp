@@ -8,8 +8,10 @@
 
 #include "engine/core/Time.h"
 #include "engine/render/GraphicsDevice.h"
+#include "engine/render/HeldFrame.h"
 #include "engine/render/Material.h"
 #include "engine/render/RenderTexture.h"
+#include "engine/render/TexelSampler.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/SoftTriangles.h"
 
@@ -18,15 +20,6 @@ namespace {
 
 // Fewer triangles than this are drawn as usual: a layer's upload and quad would not pay.
 constexpr size_t kMinTriangles = 32;
-
-float TrianglesArea(const std::vector<QuadVertex>& v) {
-    float area = 0.0f;
-    for (size_t i = 0; i + 2 < v.size(); i += 3) {
-        const Vec3 &a = v[i].position, &b = v[i + 1].position, &c = v[i + 2].position;
-        area += 0.5f * std::fabs((b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y));
-    }
-    return area;
-}
 
 // Layers, two for each call of a frame that uses one, taken in turn frame by frame: the one written
 // now was last read two frames ago, which the GPU has finished with, so the upload does not wait
@@ -44,6 +37,7 @@ struct Layers {
     int turn = 0;
     int lastFrame = -1;
     int drawn = 0;
+    int drawnOverHeld = 0;
 };
 
 Layers& State() {
@@ -78,7 +72,7 @@ Texture2D& NextLayer(int width, int height) {
     return *layer;
 }
 
-Material& LayOver() {
+Material& LayOverMaterial() {
     static Material material = [] {
         Material m("Potwise/UI");
         m.SetBlend(BlendMode::Premultiplied);
@@ -86,6 +80,25 @@ Material& LayOver() {
         return m;
     }();
     return material;
+}
+
+// Many triangles that overlap: their areas add up to half the rectangle they span or more.
+bool IsPile(const UIDrawCall& call, const PixelBox& box) {
+    return call.vertices.size() >= kMinTriangles * 3 && !box.Empty() &&
+           TrianglesArea(call.vertices) * 2.0f >=
+               static_cast<float>(box.Width()) * static_cast<float>(box.Height());
+}
+
+// The pile's rectangle of the target cleared in the corner of a layer (rows `stride` pixels apart)
+// and the triangles drawn into it.
+SoftLayer DrawPile(const UIDrawCall& call, const Texture2D& texture, const PixelBox& box, uint8_t* pixels,
+                   int stride) {
+    const int w = box.Width(), h = box.Height();
+    for (int y = 0; y < h; ++y)
+        std::memset(pixels + static_cast<size_t>(y) * stride * 4, 0, static_cast<size_t>(w) * 4);
+    const SoftLayer drawn{box.x0, box.y0, w, h, pixels, stride};
+    DrawSoftTriangles(call.vertices, texture, drawn);
+    return drawn;
 }
 
 }  // namespace
@@ -98,18 +111,13 @@ bool SoftLayerPass::Draw(const UIDrawCall& call) {
         return false;
     const int width = RenderTarget::Width(), height = RenderTarget::Height();
     const PixelBox box = PixelsReached(call.vertices, width, height);
-    if (box.Empty())
+    if (!IsPile(call, box))
         return false;
     const int w = box.Width(), h = box.Height();
-    if (TrianglesArea(call.vertices) * 2.0f < static_cast<float>(w) * static_cast<float>(h))
-        return false;
     // 1. The layer's corner cleared for the rectangle, the triangles drawn into it.
     Texture2D& layer = NextLayer(w, h);
     const int stride = layer.Width();
-    std::vector<uint8_t>& pixels = layer.Pixels();
-    for (int y = 0; y < h; ++y)
-        std::memset(&pixels[static_cast<size_t>(y) * stride * 4], 0, static_cast<size_t>(w) * 4);
-    DrawSoftTriangles(call.vertices, *texture, SoftLayer{box.x0, box.y0, w, h, pixels.data(), stride});
+    DrawPile(call, *texture, box, layer.Pixels().data(), stride);
     // 2. Sent to the GPU and laid over the target by one quad, a texel to a pixel.
     layer.ApplyRegion(0, 0, w, h);
     const Vec3 corners[4] = {{float(box.x0), float(box.y0), 0.0f},
@@ -119,9 +127,38 @@ bool SoftLayerPass::Draw(const UIDrawCall& call) {
     const Rect uv(0.0f, 0.0f, float(w) / float(stride), float(h) / float(layer.Height()));
     std::vector<QuadVertex> quad;
     QuadDrawer::AppendQuad(quad, corners, uv, Vec4(1.0f));
-    QuadDrawer::DrawTriangles(quad, &layer, LayOver());
+    QuadDrawer::DrawTriangles(quad, &layer, LayOverMaterial());
     ++State().drawn;
     return true;
+}
+
+bool SoftLayerPass::DrawOverHeld(const UIDrawCall& call) {
+    if (!HeldFrame::HeldForBoundFrame() || RenderTarget::Width() != HeldFrame::Width() ||
+        RenderTarget::Height() != HeldFrame::Height())
+        return false;
+    const Texture2D* texture =
+        call.texture ? dynamic_cast<const Texture2D*>(call.texture.get()) : Texture2D::White().get();
+    if (!texture || !TexelSampler::Of(*texture).texels)
+        return false;
+    const SoftLayer frame{
+        0, 0, HeldFrame::Width(), HeldFrame::Height(), HeldFrame::Pixels(), HeldFrame::Width()};
+    const PixelBox box = PixelsReached(call.vertices, frame.width, frame.height);
+    if (IsPile(call, box)) {
+        static std::vector<uint8_t> layer;  // the held frame's own layer, on the processor alone
+        layer.resize(std::max(layer.size(), static_cast<size_t>(box.Width()) * box.Height() * 4));
+        LayOver(DrawPile(call, *texture, box, layer.data(), box.Width()), frame);
+        ++State().drawn;
+    } else {
+        DrawSoftTrianglesOver(call.vertices, *texture, frame);
+    }
+    ++State().drawnOverHeld;
+    return true;
+}
+
+int SoftLayerPass::TakeDrawnOverHeld() {
+    const int drawn = State().drawnOverHeld;
+    State().drawnOverHeld = 0;
+    return drawn;
 }
 
 int SoftLayerPass::TakeLayersDrawn() {

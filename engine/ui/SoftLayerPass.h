@@ -16,8 +16,14 @@ class SoftLayerPass {
     // (their areas add up to half the rectangle they span or more), of a texture whose pixels are at
     // hand. False, with nothing drawn, otherwise (the caller draws it as usual).
     static bool Draw(const UIDrawCall& call);
+    // Draws the call over the frame held on the processor (HeldFrame) when one is held for the target
+    // and the call's texture has its pixels at hand: piles through a layer as above, laid over the
+    // held pixels, anything else straight over them. False, with nothing drawn, otherwise.
+    static bool DrawOverHeld(const UIDrawCall& call);
     // The layers drawn since the last call to this (frames, tests).
     static int TakeLayersDrawn();
+    // The calls drawn over a held frame since the last call to this (frames, tests).
+    static int TakeDrawnOverHeld();
 };
 
 }  // namespace engine::ui

@@ -13,6 +13,9 @@
 namespace engine::ui {
 namespace {
 
+// Calls covering fewer pixels than this are drawn on the calling thread alone.
+constexpr float kPixelsWorthSplitting = 20000.0f;
+
 // Positions are snapped to 1/256 of a pixel, so that coverage is decided exactly.
 constexpr int kSubpixel = 256;
 
@@ -27,7 +30,7 @@ Snapped Snap(const Vec3& p) {
 
 // One edge of a counter-clockwise triangle: its value at a point is positive on the inside. A pixel
 // centre exactly on it counts as inside for one of the two triangles that share it, the one for which
-// it runs up (or left, when level).
+// it runs down (or right, when level): as the GPU does, a pixel on a left or a bottom edge is in.
 struct Edge {
     int64_t stepX, stepY, atOrigin;  // per pixel right, per pixel up, at the centre of pixel (0, 0)
     Edge(const Snapped& a, const Snapped& b) {
@@ -35,7 +38,7 @@ struct Edge {
         stepY = (b.x - a.x) * kSubpixel;
         const int64_t cx = kSubpixel / 2, cy = kSubpixel / 2;
         atOrigin = (b.x - a.x) * (cy - a.y) - (b.y - a.y) * (cx - a.x);
-        const bool owns = b.y > a.y || (b.y == a.y && b.x < a.x);
+        const bool owns = b.y < a.y || (b.y == a.y && b.x > a.x);
         if (!owns)
             atOrigin -= 1;  // the value on the edge itself is then below zero
     }
@@ -107,6 +110,90 @@ void Under(__m128i source, uint8_t* pixel) {
     std::memcpy(pixel, &packed, 4);
 }
 
+// The source pixel (RGBA, 16-bit lanes, not premultiplied) blended over a pixel of the frame as the
+// GPU's alpha blend does it: the colour weighed by the source's alpha, the alpha kept as coverage (the
+// source's added to what the frame lets through).
+void Over(__m128i source, uint8_t* pixel) {
+    const int alpha = _mm_extract_epi16(source, 3);
+    if (alpha == 0)
+        return;
+    const __m128i zero = _mm_setzero_si128();
+    if (alpha == 255) {
+        const int32_t packed = _mm_cvtsi128_si32(_mm_packus_epi16(source, zero));
+        std::memcpy(pixel, &packed, 4);
+        return;
+    }
+    // The colour times its alpha and the alpha as it is, then what shows through of the frame.
+    const __m128i opaque = _mm_or_si128(_mm_and_si128(source, _mm_set_epi16(0, 0, 0, 0, 0, -1, -1, -1)),
+                                        _mm_set_epi16(0, 0, 0, 0, 255, 0, 0, 0));
+    int32_t d;
+    std::memcpy(&d, pixel, 4);
+    const __m128i frame = _mm_unpacklo_epi8(_mm_cvtsi32_si128(d), zero);
+    const __m128i out = _mm_add_epi16(MulDiv255(opaque, _mm_set1_epi16(static_cast<short>(alpha))),
+                                      MulDiv255(frame, _mm_set1_epi16(static_cast<short>(255 - alpha))));
+    const int32_t packed = _mm_cvtsi128_si32(_mm_packus_epi16(out, zero));
+    std::memcpy(pixel, &packed, 4);
+}
+
+// Two RGBA8 texels weighed 256 - f and f (f 0..256), rounded: RGBA in the four low 16-bit lanes.
+__m128i Lerp(uint32_t first, uint32_t second, int f) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i pairs = _mm_unpacklo_epi8(_mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(first)),
+                                                              _mm_cvtsi32_si128(static_cast<int>(second))),
+                                            zero);
+    const __m128i sum = _mm_madd_epi16(pairs, _mm_set1_epi32((f << 16) | (256 - f)));
+    return _mm_packs_epi32(_mm_srli_epi32(_mm_add_epi32(sum, _mm_set1_epi32(128)), 8), zero);
+}
+
+// Bilinear samples along a row whose place up the texture is the same at every pixel (an upright
+// quad's): the two texel rows round it are blended once for the texels the row reads, and each pixel
+// only between two of those. Rounded once more than TexelSampler::Sample, at most a level apart.
+class LevelRow {
+  public:
+    static constexpr int kMostTexels = 1024;
+
+    // For the place ty up the texture and tx from first to last along it (texels times 256). False
+    // where the row reads more texels than it holds.
+    bool Begin(const TexelSampler& sampler, int ty, int first, int last) {
+        ty -= 128;
+        const int fy = ty & 255;
+        const uint32_t* row0 =
+            sampler.texels + static_cast<size_t>(sampler.Wrap(ty >> 8, sampler.height)) * sampler.width;
+        const uint32_t* row1 =
+            sampler.texels + static_cast<size_t>(sampler.Wrap((ty >> 8) + 1, sampler.height)) * sampler.width;
+        // A texel to spare at either end for the rounding of positions stepped along the row.
+        m_lowest = ((std::min(first, last) - 128) >> 8) - 1;
+        const int highest = ((std::max(first, last) - 128) >> 8) + 2;
+        if (highest - m_lowest >= kMostTexels)
+            return false;
+        m_last = highest - m_lowest - 1;
+        for (int i = m_lowest; i <= highest; ++i) {
+            const int column = sampler.Wrap(i, sampler.width);
+            m_blended[i - m_lowest] = static_cast<uint32_t>(_mm_cvtsi128_si32(
+                _mm_packus_epi16(Lerp(row0[column], row1[column], fy), _mm_setzero_si128())));
+        }
+        return true;
+    }
+
+    __m128i At(int tx) const {
+        tx -= 128;
+        const int i = std::clamp((tx >> 8) - m_lowest, 0, m_last);
+        return Lerp(m_blended[i], m_blended[i + 1], tx & 255);
+    }
+
+  private:
+    int m_lowest = 0, m_last = 0;
+    uint32_t m_blended[kMostTexels + 1];
+};
+
+// The vertex colour of a corner as 0..255.
+short Tint(float f) {
+    return static_cast<short>(std::lround(std::clamp(f, 0.0f, 1.0f) * 255.0f));
+}
+
+// One triangle into the layer, each covered pixel's sample laid in by `lay` (Under or Over).
+// Laying under, pixels that are opaque already are passed over.
+template <void (*lay)(__m128i, uint8_t*)>
 void DrawTriangle(const QuadVertex* v, const TexelSampler& sampler, const SoftLayer& layer) {
     Snapped s[3] = {Snap(v[0].position), Snap(v[1].position), Snap(v[2].position)};
     int order[3] = {0, 1, 2};
@@ -138,32 +225,46 @@ void DrawTriangle(const QuadVertex* v, const TexelSampler& sampler, const SoftLa
     const Plane u = PlaneOf(p, a.uv.x, b.uv.x, c.uv.x, twiceArea);
     const Plane w = PlaneOf(p, a.uv.y, b.uv.y, c.uv.y, twiceArea);
     const bool white = a.color == Vec4(1.0f) && b.color == Vec4(1.0f) && c.color == Vec4(1.0f);
+    const bool flat = a.color == b.color && a.color == c.color;  // one tint: the same at every pixel
+    const __m128i flatTint =
+        _mm_set_epi16(0, 0, 0, 0, Tint(a.color[3]), Tint(a.color[2]), Tint(a.color[1]), Tint(a.color[0]));
     Plane colour[4] = {};
-    for (int k = 0; k < 4 && !white; ++k)
+    for (int k = 0; k < 4 && !flat; ++k)
         colour[k] = PlaneOf(p, a.color[k], b.color[k], c.color[k], twiceArea);
 
     const float texelsX = 256.0f * sampler.width, texelsY = 256.0f * sampler.height;
+    // Upright, each row stays at one place up the texture.
+    const bool level = sampler.bilinear && w.dx == 0.0f;
+    static thread_local LevelRow levelRow;
     for (int y = y0; y < y1; ++y) {
         int from = x0, to = x1;
         Span(edges, y, from, to);
+        if (from >= to)
+            continue;
         uint8_t* pixel =
             layer.pixels + (static_cast<std::ptrdiff_t>(y - layer.y) * layer.stride + (from - layer.x)) * 4;
         // Texel positions times 256 along the row.
         float tx = (u.at + u.dx * from + u.dy * y) * texelsX, ty = (w.at + w.dx * from + w.dy * y) * texelsY;
         const float stepX = u.dx * texelsX, stepY = w.dx * texelsY;
+        const bool alongLevel =
+            level && levelRow.Begin(sampler, TexelFixed(ty), TexelFixed(tx),
+                                    TexelFixed(tx + stepX * static_cast<float>(to - 1 - from)));
         for (int x = from; x < to; ++x, pixel += 4, tx += stepX, ty += stepY) {
-            if (pixel[3] == 255)
-                continue;  // what lies nearer hides it
-            __m128i texel = sampler.Sample(TexelFixed(tx), TexelFixed(ty));
-            if (!white) {
+            if constexpr (lay == &Under) {
+                if (pixel[3] == 255)
+                    continue;  // what lies nearer hides it
+            }
+            __m128i texel =
+                alongLevel ? levelRow.At(TexelFixed(tx)) : sampler.Sample(TexelFixed(tx), TexelFixed(ty));
+            if (flat && !white) {
+                texel = MulDiv255(texel, flatTint);
+            } else if (!white) {
                 short tint[4];
-                for (int k = 0; k < 4; ++k) {
-                    const float f = colour[k].at + colour[k].dx * x + colour[k].dy * y;
-                    tint[k] = static_cast<short>(std::lround(std::clamp(f, 0.0f, 1.0f) * 255.0f));
-                }
+                for (int k = 0; k < 4; ++k)
+                    tint[k] = Tint(colour[k].at + colour[k].dx * x + colour[k].dy * y);
                 texel = MulDiv255(texel, _mm_set_epi16(0, 0, 0, 0, tint[3], tint[2], tint[1], tint[0]));
             }
-            Under(texel, pixel);
+            lay(texel, pixel);
         }
     }
 }
@@ -183,7 +284,71 @@ void DrawSoftTriangles(const std::vector<QuadVertex>& vertices, const Texture2D&
         part.height = to - from;
         part.pixels = layer.pixels + static_cast<std::ptrdiff_t>(from - layer.y) * layer.stride * 4;
         for (size_t end = vertices.size() / 3 * 3; end >= 3; end -= 3)
-            DrawTriangle(&vertices[end - 3], sampler, part);
+            DrawTriangle<Under>(&vertices[end - 3], sampler, part);
+    });
+}
+
+float TrianglesArea(const std::vector<QuadVertex>& v) {
+    float area = 0.0f;
+    for (size_t i = 0; i + 2 < v.size(); i += 3) {
+        const Vec3 &a = v[i].position, &b = v[i + 1].position, &c = v[i + 2].position;
+        area += 0.5f * std::fabs((b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y));
+    }
+    return area;
+}
+
+void DrawSoftTrianglesOver(const std::vector<QuadVertex>& vertices, const Texture2D& texture,
+                           const SoftLayer& frame) {
+    const TexelSampler sampler = TexelSampler::Of(texture);
+    if (!sampler.texels || !frame.pixels)
+        return;
+    // In order, each blended over what is drawn already. The rows in two parts at once where there
+    // are pixels enough to pay for waking the helper.
+    const PixelBox box = PixelsReached(vertices, frame.x + frame.width, frame.y + frame.height);
+    const auto rows = [&](int from, int to) {
+        SoftLayer part = frame;
+        part.y = from;
+        part.height = to - from;
+        part.pixels = frame.pixels + static_cast<std::ptrdiff_t>(from - frame.y) * frame.stride * 4;
+        for (size_t i = 0; i + 2 < vertices.size(); i += 3)
+            DrawTriangle<Over>(&vertices[i], sampler, part);
+    };
+    const int from = std::max(frame.y, box.y0), to = std::min(frame.y + frame.height, box.y1);
+    if (TrianglesArea(vertices) < kPixelsWorthSplitting)
+        rows(from, to);
+    else
+        SplitRows(from, to, rows);
+}
+
+void LayOver(const SoftLayer& layer, const SoftLayer& frame) {
+    const int x0 = std::max(layer.x, frame.x), x1 = std::min(layer.x + layer.width, frame.x + frame.width);
+    const int y0 = std::max(layer.y, frame.y), y1 = std::min(layer.y + layer.height, frame.y + frame.height);
+    if (x1 <= x0 || y1 <= y0 || !layer.pixels || !frame.pixels)
+        return;
+    SplitRows(y0, y1, [&](int from, int to) {
+        const __m128i zero = _mm_setzero_si128();
+        for (int y = from; y < to; ++y) {
+            const uint8_t* in =
+                layer.pixels + (static_cast<std::ptrdiff_t>(y - layer.y) * layer.stride + (x0 - layer.x)) * 4;
+            uint8_t* out =
+                frame.pixels + (static_cast<std::ptrdiff_t>(y - frame.y) * frame.stride + (x0 - frame.x)) * 4;
+            for (int x = x0; x < x1; ++x, in += 4, out += 4) {
+                if (in[3] == 0)
+                    continue;
+                if (in[3] == 255) {
+                    std::memcpy(out, in, 4);
+                    continue;
+                }
+                int32_t l, f;
+                std::memcpy(&l, in, 4);
+                std::memcpy(&f, out, 4);
+                const __m128i through = MulDiv255(_mm_unpacklo_epi8(_mm_cvtsi32_si128(f), zero),
+                                                  _mm_set1_epi16(static_cast<short>(255 - in[3])));
+                const __m128i sum = _mm_add_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(l), zero), through);
+                const int32_t packed = _mm_cvtsi128_si32(_mm_packus_epi16(sum, zero));
+                std::memcpy(out, &packed, 4);
+            }
+        }
     });
 }
 

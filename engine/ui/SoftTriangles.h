@@ -28,6 +28,19 @@ struct SoftLayer {
 void DrawSoftTriangles(const std::vector<QuadVertex>& vertices, const Texture2D& texture,
                        const SoftLayer& layer);
 
+// Draws textured triangles over a frame held on the processor (RGBA8, not premultiplied) as the GPU
+// draws them with its alpha blend: in order, every pixel whose centre a triangle covers sampled as
+// above and blended over what is there.
+void DrawSoftTrianglesOver(const std::vector<QuadVertex>& vertices, const Texture2D& texture,
+                           const SoftLayer& frame);
+
+// Lays a layer drawn by DrawSoftTriangles (premultiplied) over a frame held on the processor, as the
+// GPU lays it with a premultiplied blend.
+void LayOver(const SoftLayer& layer, const SoftLayer& frame);
+
+// The pixels the triangles cover, added up (overlaps counted again).
+float TrianglesArea(const std::vector<QuadVertex>& vertices);
+
 // The rectangle of whole pixels the triangles reach within a target of width x height: the layer
 // they need.
 PixelBox PixelsReached(const std::vector<QuadVertex>& vertices, int width, int height);

@@ -1,6 +1,7 @@
 // UI drawn on real GL (Mesa's software rasterizer, headless): fills, labels, rich-text sprites and
 // button feedback, checked by counting pixels of the frame.
 
+#include <epoxy/gl.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -17,6 +18,7 @@
 #include "engine/object/Transform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/GraphicsDevice.h"
+#include "engine/render/HeldFrame.h"
 #include "engine/render/ImageFile.h"
 #include "engine/render/RenderPipeline.h"
 #include "engine/render/Texture.h"
@@ -29,6 +31,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RichSpriteSheet.h"
 #include "engine/ui/SoftLayerPass.h"
+#include "engine/ui/SoftTriangles.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/UIFactory.h"
 
@@ -309,4 +312,114 @@ TEST_F(UiPixelTest, APileOfCoinsDrawnOnTheProcessorLooksAsTheGpuDrawsIt) {
     }
     EXPECT_LE(off, 20) << "pixels off by more than 3 levels; the worst by " << worst;
     EXPECT_GT(coinPixels, 20000) << "the coins are there to see";
+}
+
+namespace {
+
+// The rectangle of pixels (from the bottom-left) a frame of kW x kH shows anything in.
+struct Covered {
+    int x0 = 1 << 20, y0 = 1 << 20, x1 = -1, y1 = -1;
+};
+Covered CoveredIn(const std::vector<uint8_t>& bottomUp, int width, int height) {
+    Covered c;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            if (bottomUp[(static_cast<size_t>(y) * width + x) * 4] > 0) {
+                c.x0 = std::min(c.x0, x);
+                c.y0 = std::min(c.y0, y);
+                c.x1 = std::max(c.x1, x + 1);
+                c.y1 = std::max(c.y1, y + 1);
+            }
+    return c;
+}
+
+}  // namespace
+
+// A quad whose edges run through pixel centres (as a label's glyphs often do) covers on the processor
+// the pixels the GPU covers: the same columns and rows, in both windings.
+TEST_F(UiPixelTest, QuadsOnPixelCentresCoverWhatTheGpuCovers) {
+    auto white = std::make_shared<Texture2D>(4, 4, Color32{255, 255, 255, 255});
+    for (bool clockwise : {false, true}) {
+        std::vector<QuadVertex> quad;
+        const Vec3 ccw[4] = {{10.5f, 10.5f, 0}, {20.5f, 10.5f, 0}, {20.5f, 30.5f, 0}, {10.5f, 30.5f, 0}};
+        const Vec3 cw[4] = {ccw[0], ccw[3], ccw[2], ccw[1]};
+        QuadDrawer::AppendQuad(quad, clockwise ? cw : ccw, Rect(0, 0, 1, 1), Vec4(1.0f));
+        GraphicsDevice::BeginFrame();
+        GraphicsDevice::BindFrameTarget();
+        glClearColor(0, 0, 0, 0);
+        glClear(GL_COLOR_BUFFER_BIT);
+        QuadDrawer::DrawTriangles(quad, white.get());
+        const std::vector<uint8_t> gpu = GraphicsDevice::ReadPixelsBottomUp(0, 0, kW, kH);
+        std::vector<uint8_t> soft(static_cast<size_t>(kW) * kH * 4, 0);
+        DrawSoftTrianglesOver(quad, *white, SoftLayer{0, 0, kW, kH, soft.data(), kW});
+        const Covered g = CoveredIn(gpu, kW, kH), s = CoveredIn(soft, kW, kH);
+        EXPECT_EQ(s.x0, g.x0) << clockwise;
+        EXPECT_EQ(s.x1, g.x1) << clockwise;
+        EXPECT_EQ(s.y0, g.y0) << clockwise;
+        EXPECT_EQ(s.y1, g.y1) << clockwise;
+        EXPECT_EQ(g.x1 - g.x0, 10);
+        EXPECT_EQ(g.y1 - g.y0, 20);
+    }
+}
+
+// A frame held on the processor (as the selling screen's is, its view put together there) gets the
+// UI drawn over it there too: a sliced panel with soft corners, a label, a translucent tinted image and
+// a pile of coins come out as the GPU draws them over the same picture, to within a few levels.
+TEST_F(UiPixelTest, UiOverAFrameHeldOnTheProcessorLooksAsTheGpuDrawsIt) {
+    auto coin = StripedCoin();
+    auto panel = Sprite::FromTexture(coin->Texture(), Vec4(20, 20, 20, 20));
+    ui::Image* back = UIFactory::CreateImage(canvas->GetGameObject(), "Panel", Vec2(0.5f), Vec2(0, -300),
+                                             Vec2(620, 420), Vec4(1.0f), panel);
+    back->SetType(ui::Image::Type::Sliced);
+    UIFactory::CreateLabel(canvas->GetGameObject(), "Title", Vec2(0.5f), Vec2(3, 401), Vec2(600, 160),
+                           "Sell your pot!", 61.0f)
+        ->SetColor(Vec4(0.35f, 0.2f, 0.1f, 1.0f));
+    UIFactory::CreateImage(canvas->GetGameObject(), "Veil", Vec2(0.5f), Vec2(-100, 100), Vec2(300, 200),
+                           Vec4(0.2f, 0.4f, 1.0f, 0.5f), coin);
+    for (int i = 0; i < 40; ++i) {
+        const Vec2 at(std::sin(i * 1.7f) * 200.0f, std::cos(i * 2.3f) * 300.0f);
+        ui::Image* c =
+            UIFactory::CreateImage(canvas->GetGameObject(), "Coin", Vec2(0.5f), at, Vec2(150, 150));
+        c->SetSprite(coin);
+        c->GetTransform()->SetLocalEulerAngles(Vec3(0, 0, i * 53 % 360));
+    }
+    // The picture under the UI: a gradient, half transparent at the top.
+    std::vector<uint8_t> picture(static_cast<size_t>(kW) * kH * 4);
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x) {
+            uint8_t* p = &picture[(static_cast<size_t>(y) * kW + x) * 4];
+            p[0] = uint8_t(x * 255 / kW), p[1] = uint8_t(y * 255 / kH), p[2] = 90,
+            p[3] = y > kH / 2 ? 128 : 255;
+        }
+    bool keepHeld = true, held = false;
+    const int pass = RenderPipeline::AddPass(RenderPipeline::kCanvasPass - 1, [&] {
+        std::vector<uint8_t> pixels = picture;
+        GraphicsDevice::BindFrameTarget();
+        held = HeldFrame::Hold(pixels, kW, kH);
+        if (!keepHeld)
+            HeldFrame::PutNow();  // the GPU draws the UI over it
+    });
+    Render("held_ui");
+    EXPECT_TRUE(held);
+    EXPECT_EQ(SoftLayerPass::TakeDrawnOverHeld(), 3) << "the panel, the label, the pile: over the held frame";
+    EXPECT_EQ(SoftLayerPass::TakeLayersDrawn(), 1) << "the pile through a layer";
+    const std::vector<uint8_t> soft = pixels;
+    keepHeld = false;
+    Render("held_ui_gpu");
+    RenderPipeline::RemovePass(pass);
+    EXPECT_EQ(SoftLayerPass::TakeDrawnOverHeld(), 0);
+    int worst = 0, off = 0, changed = 0;
+    for (size_t i = 0; i < pixels.size(); i += 4) {
+        int most = 0, fromPicture = 0;
+        for (size_t k = 0; k < 4; ++k) {
+            most = std::max(most, std::abs(int(pixels[i + k]) - int(soft[i + k])));
+            const size_t row = kH - 1 - i / 4 / kW, at = (row * kW + i / 4 % kW) * 4 + k;
+            fromPicture = std::max(fromPicture, std::abs(int(pixels[i + k]) - int(picture[at])));
+        }
+        worst = std::max(worst, most);
+        off += most > 3;
+        changed += fromPicture > 8;
+    }
+    EXPECT_LE(off, 20) << "pixels off by more than 3 levels; the worst by " << worst;
+    EXPECT_GT(changed, 40000) << "the UI is there to see over the picture";
 }
