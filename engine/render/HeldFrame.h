@@ -9,7 +9,8 @@ namespace engine {
 // into the frame in one upload once nothing more is (or as soon as the GPU is to draw into it or read
 // it). A frame whose view the processor has put together whole (a kept picture with its glows) is held
 // so, and the UI laid over it on the processor: on a software rasterizer that spares the GPU pass over
-// every pixel the UI covers. RGBA8, rows bottom-up, the whole frame.
+// every pixel the UI covers. RGBA8, rows bottom-up, the whole frame. The setting "renderHoldFrame" 1
+// or 0 turns it on or off; by default it is on where a software rasterizer draws.
 class HeldFrame {
   public:
     // Holds the pixels (taken over; the vector gets the last frame's buffer back) for the framebuffer

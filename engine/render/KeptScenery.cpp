@@ -661,7 +661,8 @@ void KeptScenery::HoldOrPutWhole(std::vector<uint8_t>& pixels) {
     KeptState& s = State();
     const Pictures& p = s.pictures;
     const int w = static_cast<int>(p.pixels.width), h = static_cast<int>(p.pixels.height);
-    if (p.pixels.x == 0.0f && p.pixels.y == 0.0f && HeldFrame::Hold(pixels, w, h)) {
+    if (p.pixels.x == 0.0f && p.pixels.y == 0.0f && GraphicsDevice::SoftwareDefault("renderHoldFrame") &&
+        HeldFrame::Hold(pixels, w, h)) {
         s.colourPending = false;
         return;
     }

@@ -167,10 +167,12 @@ class LevelRow {
         if (highest - m_lowest >= kMostTexels)
             return false;
         m_last = highest - m_lowest - 1;
+        m_uniform = true;
         for (int i = m_lowest; i <= highest; ++i) {
             const int column = sampler.Wrap(i, sampler.width);
             m_blended[i - m_lowest] = static_cast<uint32_t>(_mm_cvtsi128_si32(
                 _mm_packus_epi16(Lerp(row0[column], row1[column], fy), _mm_setzero_si128())));
+            m_uniform = m_uniform && m_blended[i - m_lowest] == m_blended[0];
         }
         return true;
     }
@@ -181,10 +183,82 @@ class LevelRow {
         return Lerp(m_blended[i], m_blended[i + 1], tx & 255);
     }
 
+    // Whether every texel the row reads is the same (a panel's middle, stretched): then so is every
+    // sample, At(anything).
+    bool Uniform() const { return m_uniform; }
+
   private:
     int m_lowest = 0, m_last = 0;
+    bool m_uniform = false;
     uint32_t m_blended[kMostTexels + 1];
 };
+
+// Two pixels (RGBA, 16-bit lanes, not premultiplied) blended over two of the frame's (likewise), as
+// Over blends one: the same sums, without its short cuts (which give the same values).
+__m128i OverPair(__m128i source, __m128i frame) {
+    const __m128i alpha =
+        _mm_shufflehi_epi16(_mm_shufflelo_epi16(source, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
+    const __m128i opaque = _mm_or_si128(_mm_and_si128(source, _mm_set_epi16(0, -1, -1, -1, 0, -1, -1, -1)),
+                                        _mm_set_epi16(255, 0, 0, 0, 255, 0, 0, 0));
+    return _mm_add_epi16(MulDiv255(opaque, alpha),
+                         MulDiv255(frame, _mm_sub_epi16(_mm_set1_epi16(255), alpha)));
+}
+
+// A level row's pixels blended over the frame four at a time, each sampled at tx + step * its place
+// along the run (texels times 256) and tinted where `tinted`.
+void OverLevelRun(const LevelRow& row, float tx, float step, int count, bool tinted, __m128i tint,
+                  uint8_t* pixel) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i tints = _mm_unpacklo_epi64(tint, tint);
+    const __m128 places = _mm_set_ps(3.0f, 2.0f, 1.0f, 0.0f);
+    int k = 0;
+    if (row.Uniform()) {  // one colour all along: filled in where it is opaque, else blended
+        __m128i texel = row.At(TexelFixed(tx));
+        if (tinted)
+            texel = MulDiv255(texel, tint);
+        const __m128i pair = _mm_unpacklo_epi64(texel, texel);
+        if (_mm_extract_epi16(texel, 3) == 255) {
+            const uint32_t packed = static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(texel, zero)));
+            std::fill_n(reinterpret_cast<uint32_t*>(pixel), count, packed);
+            return;
+        }
+        for (; k + 3 < count; k += 4, pixel += 16) {
+            const __m128i frame = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pixel));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(pixel),
+                             _mm_packus_epi16(OverPair(pair, _mm_unpacklo_epi8(frame, zero)),
+                                              OverPair(pair, _mm_unpackhi_epi8(frame, zero))));
+        }
+        for (; k < count; ++k, pixel += 4)
+            Over(texel, pixel);
+        return;
+    }
+    for (; k + 3 < count; k += 4, pixel += 16) {
+        // The four positions as TexelFixed makes them.
+        __m128 at = _mm_add_ps(_mm_set1_ps(tx),
+                               _mm_mul_ps(_mm_set1_ps(step), _mm_add_ps(_mm_set1_ps(float(k)), places)));
+        at = _mm_min_ps(_mm_max_ps(at, _mm_set1_ps(-1048575.0f)), _mm_set1_ps(1.0e9f));
+        alignas(16) int fixed[4];
+        _mm_store_si128(reinterpret_cast<__m128i*>(fixed),
+                        _mm_sub_epi32(_mm_cvttps_epi32(_mm_add_ps(at, _mm_set1_ps(1048576.0f))),
+                                      _mm_set1_epi32(1048576)));
+        __m128i first = _mm_unpacklo_epi64(row.At(fixed[0]), row.At(fixed[1]));
+        __m128i second = _mm_unpacklo_epi64(row.At(fixed[2]), row.At(fixed[3]));
+        if (tinted) {
+            first = MulDiv255(first, tints);
+            second = MulDiv255(second, tints);
+        }
+        const __m128i frame = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pixel));
+        const __m128i out = _mm_packus_epi16(OverPair(first, _mm_unpacklo_epi8(frame, zero)),
+                                             OverPair(second, _mm_unpackhi_epi8(frame, zero)));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(pixel), out);
+    }
+    for (; k < count; ++k, pixel += 4) {
+        __m128i texel = row.At(TexelFixed(tx + step * float(k)));
+        if (tinted)
+            texel = MulDiv255(texel, tint);
+        Over(texel, pixel);
+    }
+}
 
 // The vertex colour of a corner as 0..255.
 short Tint(float f) {
@@ -249,6 +323,12 @@ void DrawTriangle(const QuadVertex* v, const TexelSampler& sampler, const SoftLa
         const bool alongLevel =
             level && levelRow.Begin(sampler, TexelFixed(ty), TexelFixed(tx),
                                     TexelFixed(tx + stepX * static_cast<float>(to - 1 - from)));
+        if constexpr (lay == &Over) {
+            if (alongLevel && flat) {  // most of a UI: upright quads of one tint
+                OverLevelRun(levelRow, tx, stepX, to - from, !white, flatTint, pixel);
+                continue;
+            }
+        }
         for (int x = from; x < to; ++x, pixel += 4, tx += stepX, ty += stepY) {
             if constexpr (lay == &Under) {
                 if (pixel[3] == 255)
