@@ -394,6 +394,8 @@ void DrawSoftTrianglesOver(const std::vector<QuadVertex>& vertices, const Textur
             DrawTriangle<Over>(&vertices[i], sampler, part);
     };
     const int from = std::max(frame.y, box.y0), to = std::min(frame.y + frame.height, box.y1);
+    if (to <= from)
+        return;  // none of it on the frame
     if (TrianglesArea(vertices) < kPixelsWorthSplitting)
         rows(from, to);
     else
