@@ -4,6 +4,8 @@
 
 #include <utility>
 
+#include "engine/render/BoundFrame.h"
+
 namespace engine {
 namespace {
 
@@ -20,30 +22,6 @@ HeldState& State() {
     return s;
 }
 
-GLuint BoundDrawFramebuffer() {
-    GLint bound = 0;
-    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &bound);
-    return static_cast<GLuint>(bound);
-}
-
-// The texture the bound framebuffer keeps its colour in, and its size; 0 where it is not one.
-GLuint ColourTexture(int& width, int& height) {
-    GLint type = GL_NONE, name = 0;
-    glGetFramebufferAttachmentParameteriv(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0,
-                                          GL_FRAMEBUFFER_ATTACHMENT_OBJECT_TYPE, &type);
-    if (type != GL_TEXTURE)
-        return 0;
-    glGetFramebufferAttachmentParameteriv(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0,
-                                          GL_FRAMEBUFFER_ATTACHMENT_OBJECT_NAME, &name);
-    GLint previous = 0;
-    glGetIntegerv(GL_TEXTURE_BINDING_2D, &previous);
-    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(name));
-    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &width);
-    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &height);
-    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(previous));
-    return static_cast<GLuint>(name);
-}
-
 }  // namespace
 
 bool HeldFrame::Hold(std::vector<uint8_t>& pixels, int width, int height) {
@@ -51,7 +29,7 @@ bool HeldFrame::Hold(std::vector<uint8_t>& pixels, int width, int height) {
     if (width <= 0 || height <= 0 || pixels.size() != static_cast<size_t>(width) * height * 4)
         return false;
     int w = 0, h = 0;
-    const GLuint texture = ColourTexture(w, h);
+    const GLuint texture = BoundColourTexture(&w, &h);
     if (!texture || w != width || h != height)
         return false;
     HeldState& s = State();

@@ -17,6 +17,7 @@
 #include "engine/core/Settings.h"
 #include "engine/core/SplitRows.h"
 #include "engine/object/Transform.h"
+#include "engine/render/BoundFrame.h"
 #include "engine/render/Camera.h"
 #include "engine/render/GraphicsDevice.h"
 #include "engine/render/HeldFrame.h"
@@ -398,25 +399,13 @@ std::vector<std::pair<const MeshRenderer*, int>> Key(const KeptState& s,
     return key;
 }
 
-// The framebuffer drawn into now: the frame.
-GLuint BoundFrame() {
-    GLint bound = 0;
-    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &bound);
-    return static_cast<GLuint>(bound);
-}
-
 // Into the frame (RGBA8, rows bottom-up): straight into its own texture where it is one (the frame's
 // image is RGBA8), else through a texture of ours and a copy.
 void PutPixels(const Pictures& p, GLuint frame, int x0, int y0, int w, int h, const uint8_t* pixels) {
-    GLint type = GL_NONE, name = 0;
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, frame);
-    glGetFramebufferAttachmentParameteriv(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0,
-                                          GL_FRAMEBUFFER_ATTACHMENT_OBJECT_TYPE, &type);
-    if (type == GL_TEXTURE)
-        glGetFramebufferAttachmentParameteriv(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0,
-                                              GL_FRAMEBUFFER_ATTACHMENT_OBJECT_NAME, &name);
+    const GLuint name = BoundColourTexture();
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glBindTexture(GL_TEXTURE_2D, name ? static_cast<GLuint>(name) : p.blendColour);
+    glBindTexture(GL_TEXTURE_2D, name ? name : p.blendColour);
     glTexSubImage2D(GL_TEXTURE_2D, 0, x0, y0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
     glBindTexture(GL_TEXTURE_2D, 0);
     if (!name) {
@@ -516,7 +505,7 @@ bool KeptScenery::Draw(const Camera& camera, const std::vector<MeshRenderer*>& p
     }
     if (light == Light::Varying && !(intensity >= 0.0f && intensity <= kRungs[std::size(kRungs) - 1]))
         return false;  // off the ladder: drawn as usual, the pictures kept for when it comes back
-    const GLuint frame = BoundFrame();
+    const GLuint frame = BoundDrawFramebuffer();
     const Rect pixels = camera.PixelRect();
     const auto pieceKey = Key(s, pieces);
     const bool same = p.generation == GraphicsDevice::Generation() && p.width == GraphicsDevice::Width() &&
@@ -579,7 +568,7 @@ void KeptScenery::PutColourNow() {
     s.colourPending = false;
     const Pictures& p = s.pictures;
     if (p.light == Light::Steady)
-        CopyPicture(p, BoundFrame(), GL_COLOR_BUFFER_BIT);
+        CopyPicture(p, BoundDrawFramebuffer(), GL_COLOR_BUFFER_BIT);
     else
         PutIntoFrame(0, 0, static_cast<int>(p.pixels.width), static_cast<int>(p.pixels.height),
                      p.blend.data());
@@ -651,7 +640,7 @@ void KeptScenery::PutIntoFrame(int x, int y, int width, int height, const uint8_
     if (x <= 0 && y <= 0 && x + width >= static_cast<int>(p.pixels.width) &&
         y + height >= static_cast<int>(p.pixels.height))
         s.colourPending = false;  // all of the camera's rectangle: a colour left for later is in
-    const GLuint frame = BoundFrame();
+    const GLuint frame = BoundDrawFramebuffer();
     PutPixels(p, frame, static_cast<int>(p.pixels.x) + x, static_cast<int>(p.pixels.y) + y, width, height,
               pixels);
     glBindFramebuffer(GL_FRAMEBUFFER, frame);

@@ -28,6 +28,15 @@ Snapped Snap(const Vec3& p) {
             static_cast<int64_t>(std::lround(p.y * kSubpixel))};
 }
 
+// The layer's rows from `from` to `to` (within it) as a layer of their own.
+SoftLayer RowsOf(const SoftLayer& layer, int from, int to) {
+    SoftLayer part = layer;
+    part.y = from;
+    part.height = to - from;
+    part.pixels = layer.pixels + static_cast<std::ptrdiff_t>(from - layer.y) * layer.stride * 4;
+    return part;
+}
+
 // One edge of a counter-clockwise triangle: its value at a point is positive on the inside. A pixel
 // centre exactly on it counts as inside for one of the two triangles that share it, the one for which
 // it runs down (or right, when level): as the GPU does, a pixel on a left or a bottom edge is in.
@@ -110,28 +119,31 @@ void Under(__m128i source, uint8_t* pixel) {
     std::memcpy(pixel, &packed, 4);
 }
 
-// The source pixel (RGBA, 16-bit lanes, not premultiplied) blended over a pixel of the frame as the
-// GPU's alpha blend does it: the colour weighed by the source's alpha, the alpha kept as coverage (the
-// source's added to what the frame lets through).
+// Two pixels (RGBA, 16-bit lanes, not premultiplied) blended over two of the frame's (likewise) as
+// the GPU's alpha blend does it: the colour weighed by the source's alpha, the alpha kept as coverage
+// (the source's added to what the frame lets through).
+__m128i OverPair(__m128i source, __m128i frame) {
+    const __m128i alpha =
+        _mm_shufflehi_epi16(_mm_shufflelo_epi16(source, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
+    const __m128i opaque = _mm_or_si128(_mm_and_si128(source, _mm_set_epi16(0, -1, -1, -1, 0, -1, -1, -1)),
+                                        _mm_set_epi16(255, 0, 0, 0, 255, 0, 0, 0));
+    return _mm_add_epi16(MulDiv255(opaque, alpha),
+                         MulDiv255(frame, _mm_sub_epi16(_mm_set1_epi16(255), alpha)));
+}
+
+// One pixel blended over a pixel of the frame as OverPair blends two; nothing to blend where the
+// source is clear or opaque (the same values).
 void Over(__m128i source, uint8_t* pixel) {
     const int alpha = _mm_extract_epi16(source, 3);
     if (alpha == 0)
         return;
     const __m128i zero = _mm_setzero_si128();
-    if (alpha == 255) {
-        const int32_t packed = _mm_cvtsi128_si32(_mm_packus_epi16(source, zero));
-        std::memcpy(pixel, &packed, 4);
-        return;
+    if (alpha != 255) {
+        int32_t d;
+        std::memcpy(&d, pixel, 4);
+        source = OverPair(source, _mm_unpacklo_epi8(_mm_cvtsi32_si128(d), zero));
     }
-    // The colour times its alpha and the alpha as it is, then what shows through of the frame.
-    const __m128i opaque = _mm_or_si128(_mm_and_si128(source, _mm_set_epi16(0, 0, 0, 0, 0, -1, -1, -1)),
-                                        _mm_set_epi16(0, 0, 0, 0, 255, 0, 0, 0));
-    int32_t d;
-    std::memcpy(&d, pixel, 4);
-    const __m128i frame = _mm_unpacklo_epi8(_mm_cvtsi32_si128(d), zero);
-    const __m128i out = _mm_add_epi16(MulDiv255(opaque, _mm_set1_epi16(static_cast<short>(alpha))),
-                                      MulDiv255(frame, _mm_set1_epi16(static_cast<short>(255 - alpha))));
-    const int32_t packed = _mm_cvtsi128_si32(_mm_packus_epi16(out, zero));
+    const int32_t packed = _mm_cvtsi128_si32(_mm_packus_epi16(source, zero));
     std::memcpy(pixel, &packed, 4);
 }
 
@@ -192,17 +204,6 @@ class LevelRow {
     bool m_uniform = false;
     uint32_t m_blended[kMostTexels + 1];
 };
-
-// Two pixels (RGBA, 16-bit lanes, not premultiplied) blended over two of the frame's (likewise), as
-// Over blends one: the same sums, without its short cuts (which give the same values).
-__m128i OverPair(__m128i source, __m128i frame) {
-    const __m128i alpha =
-        _mm_shufflehi_epi16(_mm_shufflelo_epi16(source, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
-    const __m128i opaque = _mm_or_si128(_mm_and_si128(source, _mm_set_epi16(0, -1, -1, -1, 0, -1, -1, -1)),
-                                        _mm_set_epi16(255, 0, 0, 0, 255, 0, 0, 0));
-    return _mm_add_epi16(MulDiv255(opaque, alpha),
-                         MulDiv255(frame, _mm_sub_epi16(_mm_set1_epi16(255), alpha)));
-}
 
 // A level row's pixels blended over the frame four at a time, each sampled at tx + step * its place
 // along the run (texels times 256) and tinted where `tinted`.
@@ -359,10 +360,7 @@ void DrawSoftTriangles(const std::vector<QuadVertex>& vertices, const Texture2D&
     // Nearest first, each laid under what is drawn already: pixels that have turned opaque are not
     // sampled again, which in a pile is most of them. The rows in two parts at once.
     SplitRows(layer.y, layer.y + layer.height, [&](int from, int to) {
-        SoftLayer part = layer;
-        part.y = from;
-        part.height = to - from;
-        part.pixels = layer.pixels + static_cast<std::ptrdiff_t>(from - layer.y) * layer.stride * 4;
+        const SoftLayer part = RowsOf(layer, from, to);
         for (size_t end = vertices.size() / 3 * 3; end >= 3; end -= 3)
             DrawTriangle<Under>(&vertices[end - 3], sampler, part);
     });
@@ -386,10 +384,7 @@ void DrawSoftTrianglesOver(const std::vector<QuadVertex>& vertices, const Textur
     // are pixels enough to pay for waking the helper.
     const PixelBox box = PixelsReached(vertices, frame.x + frame.width, frame.y + frame.height);
     const auto rows = [&](int from, int to) {
-        SoftLayer part = frame;
-        part.y = from;
-        part.height = to - from;
-        part.pixels = frame.pixels + static_cast<std::ptrdiff_t>(from - frame.y) * frame.stride * 4;
+        const SoftLayer part = RowsOf(frame, from, to);
         for (size_t i = 0; i + 2 < vertices.size(); i += 3)
             DrawTriangle<Over>(&vertices[i], sampler, part);
     };
